@@ -1,0 +1,3 @@
+#include "startup/modulo.h"
+
+int main(int argc, char* argv[]) { return ProgramaPrincipal(argc, argv); }

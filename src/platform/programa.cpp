@@ -1,0 +1,34 @@
+#include "platform/programa.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/mensagem.h"
+
+QString CaminhoApp;
+qint32 NumEquipamento = 0;
+
+namespace {
+std::function<void(int)>& fimDoPrograma() {
+    static std::function<void(int)> fim;
+    return fim;
+}
+}  // namespace
+
+void DefineFimDoPrograma(std::function<void(int)> fim) { fimDoPrograma() = std::move(fim); }
+
+void EncerraPrograma(int status) {
+    if (fimDoPrograma()) {
+        fimDoPrograma()(status);
+    }
+    std::fflush(nullptr);
+    // _Exit, not exit: no destructor or handler of ours may run once the program has ended.
+    std::_Exit(status);
+}
+
+void RelataErro(const QString& texto) {
+    std::fprintf(stderr, "comunicador: %s\n", texto.toLocal8Bit().constData());
+    MostraMensagem(texto, Icone::Erro);
+    EncerraPrograma(1);
+}
