@@ -1,0 +1,67 @@
+#include "platform/aparencia.h"
+
+#include <QWidget>
+
+QPalette PaletaDasJanelas() {
+    using namespace Aparencia;
+    QPalette paleta;
+    paleta.setColor(QPalette::Window, kFundo);
+    paleta.setColor(QPalette::WindowText, kTexto);
+    paleta.setColor(QPalette::Text, kTexto);
+    paleta.setColor(QPalette::ButtonText, kTexto);
+    paleta.setColor(QPalette::Base, kFundoDeTexto);
+    paleta.setColor(QPalette::AlternateBase, kFundo);
+    paleta.setColor(QPalette::Button, kFaceDeBotao);
+    paleta.setColor(QPalette::ToolTipBase, kFundoDeTexto);
+    paleta.setColor(QPalette::ToolTipText, kTexto);
+    paleta.setColor(QPalette::Highlight, kBorda);
+    paleta.setColor(QPalette::HighlightedText, kFundoDeTexto);
+    for (auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        paleta.setColor(QPalette::Disabled, papel, kTextoDesligado);
+    }
+    paleta.setColor(QPalette::Disabled, QPalette::Base, kFaceDeBotao);
+    return paleta;
+}
+
+QFont FonteDasJanelas(qreal pontos, bool negrito) {
+    QFont fonte;
+    fonte.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    fonte.setStyleHint(QFont::SansSerif);
+    fonte.setPointSizeF(pontos);
+    fonte.setBold(negrito);
+    return fonte;
+}
+
+void AplicaAparencia(QWidget* janela) {
+    janela->setPalette(PaletaDasJanelas());
+    janela->setFont(FonteDasJanelas());
+    janela->setAutoFillBackground(true);
+}
+
+QColor CorOle(quint32 valor) {
+    if ((valor & 0x80000000u) == 0) {
+        return QColor(valor & 0xFF, (valor >> 8) & 0xFF, (valor >> 16) & 0xFF);
+    }
+    const QPalette paleta = PaletaDasJanelas();
+    switch (valor & 0xFF) {
+        case 5:  // window background: the inside of text boxes and lists
+            return paleta.color(QPalette::Base);
+        case 8:   // window text
+        case 18:  // button text
+            return paleta.color(QPalette::Text);
+        case 13:  // highlight
+            return paleta.color(QPalette::Highlight);
+        case 14:  // highlighted text
+            return paleta.color(QPalette::HighlightedText);
+        case 15:  // button face
+            return paleta.color(QPalette::Button);
+        case 17:  // grey (switched off) text
+            return Aparencia::kTextoDesligado;
+        case 23:  // tooltip text
+            return paleta.color(QPalette::ToolTipText);
+        case 24:  // tooltip background
+            return paleta.color(QPalette::ToolTipBase);
+        default:
+            return paleta.color(QPalette::Window);
+    }
+}

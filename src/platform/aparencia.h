@@ -1,0 +1,41 @@
+#pragma once
+// The one look of the program's windows and controls: the colours, the font, and the reading of
+// the OLE colour values stored with the controls.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace Aparencia {
+/// Background of every window.
+inline const QColor kFundo{235, 240, 246};
+/// Texts of windows and controls.
+inline const QColor kTexto{85, 84, 102};
+/// Borders of the controls.
+inline const QColor kBorda{139, 164, 194};
+/// Background of an editable text box (the system "window background" colour, index 5).
+inline const QColor kFundoDeTexto{255, 255, 255};
+/// Face of buttons and of a text box that is switched off (the system "button face", index 15).
+inline const QColor kFaceDeBotao{228, 231, 236};
+/// Texts of controls that are switched off.
+inline const QColor kTextoDesligado{150, 150, 162};
+}  // namespace Aparencia
+
+/// The windows' palette: background, texts, text boxes and button faces in the program's colours.
+QPalette PaletaDasJanelas();
+
+/// Verdana at the given size, falling back to a sans-serif font where Verdana is absent.
+QFont FonteDasJanelas(qreal pontos = 8.25, bool negrito = false);
+
+/// Gives a window the program's palette and font; its labels and controls follow.
+void AplicaAparencia(QWidget* janela);
+
+/// The colour an OLE colour value names. A set top bit (0x80000000) names a system colour by the
+/// index in the low byte, taken from the windows' palette (5 "window background", the inside of a
+/// text box; 8 window text; 15 button face; 18 button text; ...); an index without a meaning here
+/// gives the windows' own background, Aparencia::kFundo. Otherwise the low three bytes are red,
+/// green and blue, red lowest.
+QColor CorOle(quint32 valor);

@@ -1,0 +1,130 @@
+#include "platform/arquivotexto.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const char* const kCodigo = "windows-1252";
+constexpr char kFimDeLinha[] = "\r\n";
+
+QString Explica(const QString& caminho, const QString& motivo) {
+    return QStringLiteral("%1: %2").arg(caminho, motivo);
+}
+
+}  // namespace
+
+QByteArray CodificaAnsi(QStringView texto) {
+    QStringEncoder codificador(kCodigo);
+    QByteArray bytes = codificador.encode(texto);
+    if (!codificador.hasError()) {
+        return bytes;
+    }
+    // Rare: some character has no place in the code page. Go one character at a time.
+    bytes.clear();
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype tamanho =
+            texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2
+                                                                                                : 1;
+        QStringEncoder umCaractere(kCodigo);
+        const QByteArray codificado = umCaractere.encode(texto.sliced(i, tamanho));
+        bytes += umCaractere.hasError() ? QByteArray("?") : codificado;
+        i += tamanho;
+    }
+    return bytes;
+}
+
+QString DecodificaAnsi(QByteArrayView bytes) {
+    QStringDecoder decodificador(kCodigo);
+    return decodificador.decode(bytes);
+}
+
+std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        if (erro != nullptr) {
+            *erro = Explica(caminho, arquivo.errorString());
+        }
+        return std::nullopt;
+    }
+    const QByteArray bytes = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError) {
+        if (erro != nullptr) {
+            *erro = Explica(caminho, arquivo.errorString());
+        }
+        return std::nullopt;
+    }
+    QStringList linhas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            linhas << DecodificaAnsi(QByteArrayView(bytes).sliced(inicio, i - inicio));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            inicio = i + 1;
+        }
+    }
+    if (inicio < bytes.size()) {
+        linhas << DecodificaAnsi(QByteArrayView(bytes).sliced(inicio));
+    }
+    return linhas;
+}
+
+bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro) {
+    ArquivoAnsiSaida arquivo;
+    const bool escrito = arquivo.AbreParaAcrescentar(caminho) && arquivo.EscreveLinha(linha);
+    if (!escrito && erro != nullptr) {
+        *erro = arquivo.Erro();
+    }
+    arquivo.Fecha();
+    return escrito;
+}
+
+bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro) {
+    QByteArray bytes;
+    for (const QString& linha : linhas) {
+        bytes += CodificaAnsi(linha);
+        bytes += kFimDeLinha;
+    }
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() ||
+        !arquivo.commit()) {
+        if (erro != nullptr) {
+            *erro = Explica(caminho, arquivo.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ArquivoAnsiSaida::AbreParaAcrescentar(const QString& caminho) {
+    Fecha();
+    arquivo_.setFileName(caminho);
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        erro_ = Explica(caminho, arquivo_.errorString());
+        return false;
+    }
+    erro_.clear();
+    return true;
+}
+
+bool ArquivoAnsiSaida::EscreveLinha(const QString& linha) {
+    if (!arquivo_.isOpen()) {
+        erro_ = Explica(arquivo_.fileName(), QStringLiteral("the file is not open"));
+        return false;
+    }
+    const QByteArray bytes = CodificaAnsi(linha) + kFimDeLinha;
+    if (arquivo_.write(bytes) != bytes.size()) {
+        erro_ = Explica(arquivo_.fileName(), arquivo_.errorString());
+        return false;
+    }
+    return true;
+}
+
+void ArquivoAnsiSaida::Fecha() {
+    if (arquivo_.isOpen()) {
+        arquivo_.close();
+    }
+}

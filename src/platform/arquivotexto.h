@@ -1,0 +1,52 @@
+#pragma once
+// Text files in the ANSI code page of the main application's computers: Windows-1252, lines ended
+// by CR LF, read and written byte for byte so that the files stay interchangeable with Windows.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+/// The text as Windows-1252 bytes. A character the code page cannot hold becomes "?", as the
+/// Windows conversion to the ANSI code page does.
+QByteArray CodificaAnsi(QStringView texto);
+
+/// Windows-1252 bytes as text; every byte has a character, so this never fails.
+QString DecodificaAnsi(QByteArrayView bytes);
+
+/// The lines of the file. CR LF, a lone CR and a lone LF each end a line; the end of the last line
+/// needs none, and an empty file has no line. No value when the file cannot be opened or read;
+/// `erro`, when given, then tells why.
+std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr);
+
+/// Appends `linha` and CR LF to the end of the file, creating the file when it is missing.
+/// False when the file cannot be opened or written; `erro`, when given, then tells why.
+bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro = nullptr);
+
+/// Replaces the file's content with `linhas`, each followed by CR LF. The new content takes the
+/// old one's place only once it is wholly written, so a failure leaves the old file untouched.
+/// False when the file cannot be written; `erro`, when given, then tells why.
+bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro = nullptr);
+
+/// A text file held open for appending, line after line, for as long as a piece of work lasts.
+/// Every line reaches the file as it is written (no buffer of ours), so nothing is lost when the
+/// program ends right after.
+class ArquivoAnsiSaida {
+public:
+    /// Opens the file at its end, creating it when missing. False when it cannot be opened;
+    /// Erro() then tells why.
+    bool AbreParaAcrescentar(const QString& caminho);
+    /// Writes `linha` and CR LF. False when the file is not open or the write fails.
+    bool EscreveLinha(const QString& linha);
+    /// Closes the file; harmless when it is not open.
+    void Fecha();
+    bool EstaAberto() const { return arquivo_.isOpen(); }
+    /// The reason of the last failure, for the operator.
+    QString Erro() const { return erro_; }
+
+private:
+    QFile arquivo_;
+    QString erro_;
+};

@@ -1,0 +1,134 @@
+#include "platform/arquivotexto.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Conteudo(const QString& caminho) {
+    QFile arquivo(caminho);
+    EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    return arquivo.readAll();
+}
+
+void Grava(const QString& caminho, const QByteArray& bytes) {
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    ASSERT_EQ(arquivo.write(bytes), bytes.size());
+}
+
+class ArquivoTexto : public ::testing::Test {
+protected:
+    QString Caminho(const char* nome) const { return pasta_.filePath(QString::fromLatin1(nome)); }
+    QTemporaryDir pasta_;
+};
+
+struct CasoLeitura {
+    QByteArray bytes;
+    QStringList linhas;
+};
+
+TEST_F(ArquivoTexto, LeLinhasComQualquerFimDeLinha) {
+    const CasoLeitura casos[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"  1  \r\n", {"  1  "}},
+        {"par\xe2metros \x80\r\n", {QString::fromUtf8("parâmetros €")}},
+    };
+    for (const auto& caso : casos) {
+        const QString caminho = Caminho("leitura.txt");
+        Grava(caminho, caso.bytes);
+        const auto linhas = LeLinhasAnsi(caminho);
+        ASSERT_TRUE(linhas.has_value());
+        EXPECT_EQ(*linhas, caso.linhas) << caso.bytes.toHex().toStdString();
+    }
+}
+
+TEST_F(ArquivoTexto, TodoByteVoltaIgualNosDoisSentidos) {
+    QByteArray todos;
+    for (int i = 0; i < 256; ++i) {
+        if (i != '\r' && i != '\n') {
+            todos.append(static_cast<char>(i));
+        }
+    }
+    const QString caminho = Caminho("todos.txt");
+    Grava(caminho, todos + "\r\n");
+    const auto linhas = LeLinhasAnsi(caminho);
+    ASSERT_TRUE(linhas.has_value());
+    ASSERT_EQ(linhas->size(), 1);
+    EXPECT_EQ(linhas->front().at(0x80 - 2),
+              QChar(0x20AC));  // the euro sign, after CR and LF left out
+
+    const QString copia = Caminho("copia.txt");
+    ASSERT_TRUE(GravaLinhasAnsi(copia, *linhas));
+    EXPECT_EQ(Conteudo(copia), todos + "\r\n");
+}
+
+TEST_F(ArquivoTexto, GravaEmWindows1252ComCrLf) {
+    const QString caminho = Caminho("gravado.txt");
+    ASSERT_TRUE(GravaLinhasAnsi(caminho, {QString::fromUtf8("Configurações"), "", "x;y"}));
+    EXPECT_EQ(Conteudo(caminho), QByteArray("Configura\xe7\xf5"
+                                            "es\r\n\r\nx;y\r\n"));
+
+    // Replacing: the old content goes entirely.
+    ASSERT_TRUE(GravaLinhasAnsi(caminho, {"1"}));
+    EXPECT_EQ(Conteudo(caminho), QByteArray("1\r\n"));
+}
+
+TEST_F(ArquivoTexto, CaractereForaDoCodigoViraInterrogacao) {
+    EXPECT_EQ(CodificaAnsi(QString::fromUtf8("a→b😀c€")), QByteArray("a?b?c\x80"));
+    EXPECT_EQ(CodificaAnsi(u"\x1a"), QByteArray("\x1a"));
+}
+
+TEST_F(ArquivoTexto, AcrescentaCriandoQuandoFalta) {
+    const QString caminho = Caminho("lista.txt");
+    ASSERT_TRUE(AcrescentaLinhaAnsi(caminho, QString::fromUtf8(";Faltou parâmetros")));
+    EXPECT_EQ(Conteudo(caminho), QByteArray(";Faltou par\xe2metros\r\n"));
+    ASSERT_TRUE(AcrescentaLinhaAnsi(caminho, "frmCONFIG;IP"));
+    EXPECT_EQ(Conteudo(caminho), QByteArray(";Faltou par\xe2metros\r\nfrmCONFIG;IP\r\n"));
+}
+
+TEST_F(ArquivoTexto, FalhasDizemOndeEPorque) {
+    QString erro;
+    EXPECT_FALSE(LeLinhasAnsi(Caminho("nao-existe.txt"), &erro).has_value());
+    EXPECT_TRUE(erro.contains("nao-existe.txt")) << erro.toStdString();
+
+    erro.clear();
+    EXPECT_FALSE(AcrescentaLinhaAnsi(Caminho("sem-pasta/lista.txt"), "x", &erro));
+    EXPECT_TRUE(erro.contains("sem-pasta")) << erro.toStdString();
+
+    erro.clear();
+    EXPECT_FALSE(GravaLinhasAnsi(Caminho("sem-pasta/config.ini"), {"x"}, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+
+    ArquivoAnsiSaida fechado;
+    EXPECT_FALSE(fechado.EscreveLinha("x"));
+}
+
+TEST_F(ArquivoTexto, SaidaAbertaEntregaCadaLinhaNaHora) {
+    const QString caminho = Caminho("registros.txt");
+    Grava(caminho, "anterior\r\n");
+    ArquivoAnsiSaida saida;
+    ASSERT_TRUE(saida.AbreParaAcrescentar(caminho)) << saida.Erro().toStdString();
+    ASSERT_TRUE(saida.EscreveLinha("0000000000000000123423/01/201708:05E0000000001"));
+    // Read while the file is still open: the program may end right after a line.
+    EXPECT_EQ(Conteudo(caminho),
+              QByteArray("anterior\r\n0000000000000000123423/01/201708:05E0000000001\r\n"));
+    ASSERT_TRUE(saida.EscreveLinha(""));
+    saida.Fecha();
+    EXPECT_FALSE(saida.EstaAberto());
+    EXPECT_TRUE(Conteudo(caminho).endsWith("E0000000001\r\n\r\n"));
+}
+
+}  // namespace
