@@ -1,0 +1,54 @@
+#pragma once
+// One link of the library to a terminal: a TCP connection or a serial device in raw mode. Every
+// wait is bounded by the caller's deadline; a link that failed once (timeout, end of the link,
+// a frame that is not ours) stays failed, because after that nobody knows where the next frame
+// starts.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "protocolo.h"
+
+namespace tc400 {
+
+using Prazo = std::chrono::steady_clock::time_point;
+
+class Ligacao {
+public:
+    /// Connects to the numeric IPv4 or IPv6 address `endereco`; nothing when it cannot be reached
+    /// before `prazo`.
+    static std::unique_ptr<Ligacao> AbreTcp(const char* endereco, std::uint16_t porta, Prazo prazo);
+    /// Opens the serial device `dispositivo` (a terminal device) in raw mode, dropping whatever
+    /// stale bytes it held; nothing when it cannot be opened.
+    static std::unique_ptr<Ligacao> AbreSerial(const std::string& dispositivo);
+
+    ~Ligacao();
+    Ligacao(const Ligacao&) = delete;
+    Ligacao& operator=(const Ligacao&) = delete;
+
+    /// Writes all of `bytes` before `prazo`; false (and the link failed) otherwise.
+    bool Envia(std::span<const std::uint8_t> bytes, Prazo prazo);
+    /// The next whole frame from the terminal, read before `prazo`; its payload stays valid until
+    /// the next call. Nothing (and the link failed) on timeout, end of link or a bad frame.
+    std::optional<Quadro> Recebe(Prazo prazo);
+
+    bool Falhou() const { return falhou_; }
+
+private:
+    Ligacao(int fd, bool soquete);
+    bool Falha();
+
+    int fd_;
+    bool soquete_;
+    bool falhou_ = false;
+    std::vector<std::uint8_t> entrada_;
+    std::size_t inicio_ = 0;
+    std::size_t fim_ = 0;
+};
+
+}  // namespace tc400
