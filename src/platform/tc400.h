@@ -1,0 +1,74 @@
+#pragma once
+// The terminal vendor's library: the nine functions the program calls. The library is loaded by
+// name at the first call, from the program folder first (tc400.dll / libtc400.so), then from the
+// system's library path; its functions are resolved once. A missing library or function ends the
+// program with an error report naming what is missing.
+//
+// Results: 0 is failure for every function; the link calls' results may be ignored, as a failed
+// link shows in the result of the next call that talks to the terminal.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The vendor's calling convention on 32-bit Windows; the default elsewhere.
+#if defined(_WIN32) && !defined(_WIN64)
+#define TC400_CHAMADA __stdcall
+#else
+#define TC400_CHAMADA
+#endif
+
+/// Registers terminal `terminal` at the IP address `enderecoIp` (NUL-ended text). 0: not reached.
+std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp);
+/// Registers terminal `terminal` on serial port COM`porta`. 0: not reached.
+std::int32_t CKT_RegisterSno(std::int32_t terminal, std::int32_t porta);
+/// Releases the terminal's registration. 0: it had none.
+std::int32_t CKT_UnregisterSnoNet(std::int32_t terminal);
+/// Sets the terminal's date. 0: not set.
+std::int32_t CKT_SetDeviceDate(std::int32_t terminal, std::int16_t ano, std::uint8_t mes,
+                               std::uint8_t dia);
+/// Sets the terminal's time of day. 0: not set.
+std::int32_t CKT_SetDeviceTime(std::int32_t terminal, std::uint8_t hora, std::uint8_t minuto,
+                               std::uint8_t segundo);
+/// Starts downloading the terminal's clocking records. 0: not started; else `*handle` is set.
+std::int32_t CKT_GetClockingRecordEx(std::int32_t terminal, std::int32_t* handle);
+/// Takes the next batch of a download: 0 failure (the batch is not to be looked at); 1 this batch
+/// is the last; any other value: more follow. `*total` records in the download (when above 0),
+/// `*quantidade` 40-byte records at address `*lote`, handed back with CKT_FreeMemory.
+std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int32_t* total,
+                                           std::int32_t* quantidade, std::uintptr_t* lote);
+/// Hands a batch back to the library.
+std::int32_t CKT_FreeMemory(std::uintptr_t lote);
+/// Has the terminal erase the records downloaded (the program passes 0, 0). 0: not answered.
+std::int32_t CKT_ClearClockingRecord(std::int32_t terminal, std::int32_t modo1, std::int32_t modo2);
+
+/// The nine functions as one table: the loaded library's, or a test's fake.
+struct FuncoesTc400 {
+    std::function<std::int32_t(std::int32_t, const char*)> RegisterNet;
+    std::function<std::int32_t(std::int32_t, std::int32_t)> RegisterSno;
+    std::function<std::int32_t(std::int32_t)> UnregisterSnoNet;
+    std::function<std::int32_t(std::int32_t, std::int16_t, std::uint8_t, std::uint8_t)>
+        SetDeviceDate;
+    std::function<std::int32_t(std::int32_t, std::uint8_t, std::uint8_t, std::uint8_t)>
+        SetDeviceTime;
+    std::function<std::int32_t(std::int32_t, std::int32_t*)> GetClockingRecordEx;
+    std::function<std::int32_t(std::int32_t, std::int32_t*, std::int32_t*, std::uintptr_t*)>
+        GetClockingRecordProgress;
+    std::function<std::int32_t(std::uintptr_t)> FreeMemory;
+    std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)> ClearClockingRecord;
+};
+
+/// Test seam: while set, the nine functions call `falsas` instead of the library (a member left
+/// empty answers 0). std::nullopt restores the real library, loaded anew at the next call.
+void DefineFuncoesTc400(std::optional<FuncoesTc400> falsas);
+
+/// Where the library is looked for, in order: the program folder's file (CaminhoApp, or the
+/// executable's folder while CaminhoApp is not set), then the bare name for the system's path.
+QStringList CandidatosTc400();
+
+/// Loads the first of `candidatos` that loads and resolves the nine functions from it. Nothing
+/// when none loads, or the one that loads lacks a function; `*erro` then says what is missing,
+/// for the operator.
+std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro);
