@@ -1,0 +1,44 @@
+#include "resources/catalogo.h"
+
+#include <algorithm>
+
+#include "resources/catalogo_dados.h"
+
+namespace {
+
+constexpr int kInicioIngles = 10000;
+constexpr int kInicioEspanhol = 20000;
+
+QString SemCopia(const TextoDoCatalogo& t) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(t.texto), t.tamanho);
+}
+
+QStringView Vista(const TextoDoCatalogo& t) { return QStringView(t.texto, t.tamanho); }
+
+}  // namespace
+
+QString StringDoRecurso(int numero) {
+    auto dentro = [](int n) { return n >= 1 && n <= kEntradasNoCatalogo; };
+    if (dentro(numero)) {
+        return SemCopia(kEntradasDoCatalogo[numero - 1].portugues);
+    }
+    if (dentro(numero - kInicioIngles)) {
+        return SemCopia(kEntradasDoCatalogo[numero - kInicioIngles - 1].ingles);
+    }
+    if (dentro(numero - kInicioEspanhol)) {
+        return SemCopia(kEntradasDoCatalogo[numero - kInicioEspanhol - 1].espanhol);
+    }
+    return {};
+}
+
+int EntradaPorMaiusculas(QStringView maiusculas) {
+    const auto* inicio = std::begin(kIndiceDoCatalogo);
+    const auto* fim = std::end(kIndiceDoCatalogo);
+    const auto* achado = std::lower_bound(
+        inicio, fim, maiusculas,
+        [](const auto& item, auto texto) { return Vista(item.maiusculas).compare(texto) < 0; });
+    if (achado == fim || Vista(achado->maiusculas).compare(maiusculas) != 0) {
+        return 0;
+    }
+    return achado->entrada;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The catalogue as data compiled into the program, generated from catalogo.tsv by gera_catalogo.
+// Only resources/catalogo.cpp reads it; everyone else goes through resources/catalogo.h.
+
+#include <cstdint>
+
+inline constexpr int kEntradasNoCatalogo = 6815;
+
+struct TextoDoCatalogo {
+    const char16_t* texto;
+    std::int32_t tamanho;
+};
+
+struct EntradaDoCatalogo {
+    TextoDoCatalogo portugues, ingles, espanhol;
+};
+
+/// Entry i at position i - 1.
+extern const EntradaDoCatalogo kEntradasDoCatalogo[kEntradasNoCatalogo];
+
+struct ItemDoIndiceDoCatalogo {
+    TextoDoCatalogo maiusculas;  // the Portuguese text through QString::toUpper
+    std::int32_t entrada;
+};
+
+/// Every entry once, ordered by `maiusculas` as QStringView::compare orders them.
+extern const ItemDoIndiceDoCatalogo kIndiceDoCatalogo[kEntradasNoCatalogo];

@@ -1,0 +1,93 @@
+#include "translation/idioma.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/arquivotexto.h"
+#include "platform/conversoes.h"
+#include "platform/programa.h"
+#include "resources/catalogo.h"
+
+quint8 Idioma = 0;
+qint32 QtdTextos = 0;
+QList<QString> TextosOriginais;
+QList<QString> TextosTraduzidos;
+
+namespace {
+
+constexpr qint32 kTextosNoCatalogo = 6815;
+constexpr int kInicioIngles = 10000;
+constexpr int kInicioEspanhol = 20000;
+
+// Only spaces, as the main application writes the file; a tab is kept.
+QString SemEspacosEmVolta(const QString& texto) {
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio] == u' ') {
+        ++inicio;
+    }
+    while (fim > inicio && texto[fim - 1] == u' ') {
+        --fim;
+    }
+    return texto.mid(inicio, fim - inicio);
+}
+
+quint8 SoIdiomasConhecidos(qint64 codigo) { return codigo == 1 || codigo == 2 ? codigo : 0; }
+
+}  // namespace
+
+quint8 CodigoDoIdioma(const QStringList& linhas) {
+    if (linhas.isEmpty()) {
+        return 0;
+    }
+    const QString primeira = SemEspacosEmVolta(linhas[0]);
+    if (LeComoNumero(primeira)) {
+        const auto codigo = ArredondaParaInteiro(ValorInicial(primeira));
+        return codigo ? SoIdiomasConhecidos(*codigo) : 0;
+    }
+    if (primeira.toUpper() == u"[LANGUAGE]") {
+        const QString linha = SemEspacosEmVolta(linhas.size() > 1 ? linhas[1] : linhas[0]);
+        if (linha.isEmpty()) {
+            return 0;
+        }
+        const QChar ultimo = linha.back();
+        return ultimo >= u'0' && ultimo <= u'9' ? SoIdiomasConhecidos(ultimo.unicode() - u'0') : 0;
+    }
+    return 0;
+}
+
+void LerIdioma() {
+    Idioma = 0;
+    QtdTextos = 0;
+    TextosOriginais.clear();
+    TextosTraduzidos.clear();
+
+    const QString caminho =
+        CaminhoApp + QStringLiteral("..") + QDir::separator() + QStringLiteral("cfglan.ini");
+    if (!QFileInfo(caminho).isFile()) {
+        return;
+    }
+    const auto linhas = LeLinhasAnsi(caminho);
+    if (!linhas) {
+        return;  // unreadable: Portuguese, as for a missing file
+    }
+    Idioma = CodigoDoIdioma(*linhas);
+    if (Idioma != 0) {
+        CarregaTraducoes();
+    }
+}
+
+void CarregaTraducoes() {
+    QtdTextos = kTextosNoCatalogo;
+    const qint32 ultimo = QtdTextos;
+    TextosOriginais = QList<QString>(ultimo + 1);
+    TextosTraduzidos = QList<QString>(ultimo + 1);
+    for (qint32 i = 1; i <= ultimo; ++i) {
+        TextosOriginais[i] = StringDoRecurso(i);
+        if (Idioma == 1) {
+            TextosTraduzidos[i] = StringDoRecurso(i + kInicioIngles);
+        } else if (Idioma == 2) {
+            TextosTraduzidos[i] = StringDoRecurso(i + kInicioEspanhol);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The display language and the text catalogue in memory (module modTRADUCAO). The main application
+// records the operator's language in cfglan.ini, one folder above the program folder; the program
+// reads it once at start and, for English or Spanish, loads the catalogue's two parallel sides.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+/// 0 Portuguese (texts shown as written, no catalogue), 1 English, 2 Spanish. Set by LerIdioma.
+extern quint8 Idioma;
+
+/// Number of catalogue entries once loaded (6815); 0 while nothing is loaded.
+extern qint32 QtdTextos;
+
+/// Slots 0 to QtdTextos: slot i holds the Portuguese text of entry i, and the same slot of
+/// TextosTraduzidos its text in the chosen language; slot 0 stays empty. Both lists are empty
+/// while Idioma is 0. Filled once, only read afterwards.
+extern QList<QString> TextosOriginais;
+extern QList<QString> TextosTraduzidos;
+
+/// The language code the lines of a cfglan.ini give (only the first two lines count):
+/// - a first line that, without surrounding spaces, reads as a number: that number rounded
+///   (a half to the even neighbour);
+/// - a first line "[LANGUAGE]" (any letter case, surrounding spaces ignored): the final digit of
+///   the second line without its surrounding spaces (of the first line when there is no second);
+///   any other last character, or an empty line, gives 0;
+/// - anything else, and a file without lines, gives 0.
+/// Only 1 and 2 name a language the program has; every other result (3 and up, a negative
+/// number, one beyond 32 bits) is 0, Portuguese.
+quint8 CodigoDoIdioma(const QStringList& linhas);
+
+/// Reads CaminhoApp + "../cfglan.ini" and sets Idioma, then loads the catalogue when the language
+/// is not Portuguese. A missing or unreadable file means Portuguese; nothing is ever shown about
+/// the language file. Calling it again starts over from Portuguese.
+void LerIdioma();
+
+/// Fills QtdTextos, TextosOriginais and TextosTraduzidos from the catalogue carried in the
+/// program, for the current Idioma. Called by LerIdioma.
+void CarregaTraducoes();

@@ -1,0 +1,15 @@
+#pragma once
+// The missing-text list korvalen-trad.txt in the program folder: the texts that the catalogue
+// lacks, one line per window name and text ("frmCONFIG;IP", ";Faltou parâmetros"), for the
+// translators. Windows-1252 with CR LF; only ever appended to; never used for translating.
+
+#include <QString>
+
+/// The list's path: CaminhoApp + "korvalen-trad.txt".
+QString CaminhoDaListaDeFaltantes();
+
+/// Appends the line `janela` + ";" + `texto` unless a line equal to it, ignoring letter case, is
+/// already there (the file is created when missing). The file is opened and closed within the
+/// call. False when the list could not be read or written; then nothing was appended (an
+/// unreadable list is not written to, so no line can end up there twice).
+bool RegistraTextoFaltante(const QString& janela, const QString& texto);

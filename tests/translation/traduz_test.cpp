@@ -1,0 +1,162 @@
+#include "translation/traduz.h"
+
+#include <QHash>
+
+#include "ambiente_de_traducao.h"
+
+namespace {
+
+class TraducaoDeTexto : public AmbienteDeTraducao {};
+
+struct CasoDeTraducao {
+    const char* texto;
+    const char* resultado;
+};
+
+TEST_F(TraducaoDeTexto, PortuguesSoTiraUmEspacoENadaRegistra) {
+    const CasoDeTraducao casos[] = {
+        {"Configurações", "Configurações"},
+        {" Configurações", "Configurações"},
+        {"  Fechar", " Fechar"},
+        {"IP", "IP"},
+        {"Faltou parâmetros", "Faltou parâmetros"},
+        {"", ""},
+        {" ", ""},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(Traduz(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.resultado))
+            << caso.texto;
+    }
+    EXPECT_EQ(ListaDeFaltantes(), "(no file)");
+}
+
+TEST_F(TraducaoDeTexto, InglesComAGrafiaDoCatalogo) {
+    EscolheIdioma(1);
+    const CasoDeTraducao casos[] = {
+        {"Configurações", "Settings"},
+        {"CONFIGURAÇÕES", "Settings"},
+        {"configurações", "Settings"},
+        {" Configurações", "Settings"},
+        {"Enviar Dados", "Send data"},
+        {"Enviar data e hora", "Send DATE and TIME"},
+        {"porta", "Access"},
+        {"Porta COM", "COM Port"},
+        {"IP:", "IP:"},
+        {"Receber Dados", "Receiving data"},
+        {"Houve um erro na comunicação", "Houve um erro na comunicação"},
+        {"Comunicação concluída com êxito!", "Comunicação concluída com êxito!"},
+        {"As configurações foram salvas com êxito",
+         "The configurations have been found successfully"},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(Traduz(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.resultado))
+            << caso.texto;
+    }
+    EXPECT_EQ(ListaDeFaltantes(), "(no file)");
+}
+
+TEST_F(TraducaoDeTexto, Espanhol) {
+    EscolheIdioma(2);
+    const CasoDeTraducao casos[] = {
+        {"Fechar", "Cerrar"},
+        {"Cancelar", "Cancelar"},
+        {"Enviar data e hora", "Enviar FECHA y HORA"},
+        {"Houve um erro na comunicação", "Hubo un error en la comunicación"},
+        {"Comunicação concluída com êxito!", "¡Comunicación finalizada con exito!"},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(Traduz(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.resultado))
+            << caso.texto;
+    }
+    EXPECT_EQ(ListaDeFaltantes(), "(no file)");
+}
+
+TEST_F(TraducaoDeTexto, MarcadoresSimbolosENumerosFicamESeguemSemRegistro) {
+    EscolheIdioma(1);
+    for (const char* texto :
+         {"",    "#",  "-",      "+",     "@",      "<",         ">",   "...",
+          "X",   "x",  "Label1", "LABEL", "label7", "lblTITULO", "LBL", "mnuArquivo",
+          "MNU", "10", "3.5",    "10 ",   "-1",     "1e5"}) {
+        EXPECT_EQ(Traduz(texto), QString(texto)) << texto;
+    }
+    EXPECT_EQ(Traduz(" X"), "X");
+    EXPECT_EQ(Traduz(" 10 "), "10 ");
+    EXPECT_EQ(ListaDeFaltantes(), "(no file)");
+}
+
+TEST_F(TraducaoDeTexto, ListaDeFaltantesUmaVezIgnorandoMaiusculas) {
+    EscolheIdioma(1);
+    EXPECT_EQ(Traduz("IP", "frmCONFIG"), "IP");
+    EXPECT_EQ(Traduz("TCP-IP"), "TCP-IP");
+    EXPECT_EQ(Traduz(QString::fromUtf8("Faltou parâmetros")),
+              QString::fromUtf8("Faltou parâmetros"));
+    EXPECT_EQ(Traduz("ip", "FRMCONFIG"), "ip");    // already there, other case
+    EXPECT_EQ(Traduz("IP", "frmENVIO"), "IP");     // same text, other window
+    EXPECT_EQ(Traduz("&Cancelar"), "&Cancelar");   // the access key is part of the text
+    EXPECT_EQ(Traduz("a;b", "frmCONFIG"), "a;b");  // no quoting
+    EXPECT_EQ(Traduz(" Cancelar:"), "Cancelar:");  // no trimming of the colon
+    EXPECT_EQ(Traduz(QString::fromUtf8("a→b")), QString::fromUtf8("a→b"));
+    EXPECT_EQ(Traduz(QString::fromUtf8("a→b")), QString::fromUtf8("a→b"));  // stored as "a?b"
+    EXPECT_EQ(ListaDeFaltantes(), QByteArray("frmCONFIG;IP\r\n"
+                                             ";TCP-IP\r\n"
+                                             ";Faltou par\xe2metros\r\n"
+                                             "frmENVIO;IP\r\n"
+                                             ";&Cancelar\r\n"
+                                             "frmCONFIG;a;b\r\n"
+                                             ";Cancelar:\r\n"
+                                             ";a?b\r\n"));
+
+    // A later run finds the same lines and adds nothing.
+    const QByteArray antes = ListaDeFaltantes();
+    LerIdioma();
+    Traduz("IP", "frmCONFIG");
+    Traduz("tcp-ip");
+    Traduz(QString::fromUtf8("FALTOU PARÂMETROS"));
+    EXPECT_EQ(ListaDeFaltantes(), antes);
+}
+
+TEST_F(TraducaoDeTexto, LinhaJaPresenteDeOutraFormaNaoSeRepete) {
+    QFile arquivo(CaminhoDaListaDeFaltantes());
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("FRMCONFIG;ip\r\n;tcp-ip\n;FALTOU PAR\xc2METROS");  // lone LF, no final CR LF
+    arquivo.close();
+    EscolheIdioma(2);
+    Traduz("IP", "frmCONFIG");
+    Traduz("TCP-IP");
+    Traduz(QString::fromUtf8("Faltou parâmetros"));
+    EXPECT_EQ(ListaDeFaltantes(), QByteArray("FRMCONFIG;ip\r\n;tcp-ip\n;FALTOU PAR\xc2METROS"));
+}
+
+TEST_F(TraducaoDeTexto, ListaInacessivelNaoImpedeATraducao) {
+    EscolheIdioma(1);
+    // The list's name taken by a folder: it can be neither read nor written.
+    ASSERT_TRUE(QDir().mkpath(CaminhoDaListaDeFaltantes()));
+    EXPECT_EQ(Traduz("IP", "frmCONFIG"), "IP");
+    EXPECT_EQ(Traduz("Fechar"), "Close");
+
+    // A program folder that does not exist: the list cannot be created.
+    CaminhoApp = raiz_.filePath("nao-existe") + "/";
+    EXPECT_EQ(Traduz("TCP-IP"), "TCP-IP");
+    EXPECT_FALSE(QFile::exists(CaminhoApp));
+}
+
+// The index must answer exactly as the ordered scan over the loaded slots does.
+TEST_F(TraducaoDeTexto, IgualAVarreduraEmOrdem) {
+    EscolheIdioma(1);
+    QHash<QString, int> primeiroSlot;  // what the scan from slot 0 upward finds first
+    for (int i = 0; i <= QtdTextos; ++i) {
+        primeiroSlot.insert(TextosOriginais[i].toUpper(),
+                            primeiroSlot.value(TextosOriginais[i].toUpper(), i));
+    }
+    auto varredura = [&](const QString& texto) {
+        const auto achado = primeiroSlot.constFind(texto.toUpper());
+        return achado == primeiroSlot.cend() ? texto : TextosTraduzidos[*achado];
+    };
+    for (int i = 1; i <= QtdTextos; ++i) {
+        for (const QString& forma : {TextosOriginais[i], TextosOriginais[i].toLower()}) {
+            ASSERT_EQ(Traduz(forma), varredura(forma)) << forma.toStdString();
+        }
+    }
+}
+
+}  // namespace
