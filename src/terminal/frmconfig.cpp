@@ -1,0 +1,217 @@
+#include "terminal/frmconfig.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSvgRenderer>
+
+#include "platform/aparencia.h"
+#include "platform/arquivotexto.h"
+#include "platform/conversoes.h"
+#include "platform/eventos.h"
+#include "platform/mensagem.h"
+#include "platform/programa.h"
+#include "platform/tc400.h"
+#include "terminal/configs.h"
+#include "translation/traduz.h"
+#include "translation/traduzform.h"
+#include "ui_frmconfig.h"
+
+namespace {
+
+// OLE colour values the list's handler paints the boxes with.
+constexpr quint32 kBrancoOle = 0x00FFFFFFu;
+constexpr quint32 kFaceDeBotaoOle = 0x8000000Fu;
+
+QPointer<frmCONFIG>& janelaUnica() {
+    static QPointer<frmCONFIG> janela;
+    return janela;
+}
+
+/// The text without the blanks at its ends; only blanks, as the operator types them (a tab or a
+/// line break is content).
+QStringView SemBrancosNasPontas(QStringView texto) {
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio] == u' ') {
+        ++inicio;
+    }
+    while (fim > inicio && texto[fim - 1] == u' ') {
+        --fim;
+    }
+    return texto.sliced(inicio, fim - inicio);
+}
+
+QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
+    QPixmap figura(tamanho * escala);
+    figura.setDevicePixelRatio(escala);
+    figura.fill(Qt::transparent);
+    QSvgRenderer desenho(QStringLiteral(":/imagens/terminal.svg"));
+    QPainter pintor(&figura);
+    desenho.render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    return figura;
+}
+
+}  // namespace
+
+frmCONFIG& frmCONFIG::Carrega() {
+    if (janelaUnica().isNull()) {
+        janelaUnica() = new frmCONFIG();
+    }
+    return *janelaUnica();
+}
+
+void frmCONFIG::Descarrega() { delete janelaUnica().data(); }
+
+bool frmCONFIG::EstaCarregado() { return !janelaUnica().isNull(); }
+
+frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
+    ui->setupUi(this);
+    AplicaAparencia(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        QRect posicao(QPoint(), size());
+        posicao.moveCenter(tela->availableGeometry().center());
+        move(posicao.topLeft());
+    }
+    ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
+
+    connect(ui->cboTIPO, &korCMBLIST::Click, this, &frmCONFIG::cboTIPO_Click);
+    connect(ui->cmdCONCLUIR, &korBOTAO::Click, this, &frmCONFIG::cmdCONCLUIR_Click);
+    connect(ui->cmdCANCELAR, &korBOTAO::Click, this, &frmCONFIG::cmdCANCELAR_Click);
+
+    Form_Load();
+}
+
+frmCONFIG::~frmCONFIG() = default;
+
+void frmCONFIG::Form_Load() {
+    ui->cboTIPO->AddItem(Traduz(QStringLiteral("TCP-IP")));
+    ui->cboTIPO->AddItem(Traduz(QStringLiteral("Serial")));
+    ui->cboTIPO->setListIndex(TipoTcpIp);
+    TraduzForm(this);
+    // A label keeps its place but grows to the right when its text (translated, or drawn in the
+    // fallback font where Verdana is missing) would not fit, up to the frame's or window's edge.
+    const QRect moldura = ui->Shape1->geometry();
+    for (QLabel* rotulo : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const int limite =
+            moldura.contains(rotulo->pos()) ? moldura.right() : width() - moldura.x();
+        const int precisa = rotulo->sizeHint().width();
+        if (!rotulo->text().isEmpty() && precisa > rotulo->width()) {
+            rotulo->resize(qMax(rotulo->width(), qMin(precisa, limite - rotulo->x())),
+                           rotulo->height());
+        }
+    }
+    LerConfigs();
+}
+
+void frmCONFIG::cboTIPO_Click() {
+    // A switched-off box keeps its text: both texts are saved, whatever the type.
+    const bool tcpIp = ui->cboTIPO->ListIndex() == TipoTcpIp;
+    ui->txtIP->setEnabled(tcpIp);
+    ui->txtIP->setBackColor(tcpIp ? kBrancoOle : kFaceDeBotaoOle);
+    ui->txtPORTA->setEnabled(!tcpIp);
+    ui->txtPORTA->setBackColor(tcpIp ? kFaceDeBotaoOle : kBrancoOle);
+}
+
+void frmCONFIG::LerConfigs() {
+    const QString arquivo = ArquivoDeConfigs(NumEquipamento);
+    const LeituraDeConfigs leitura = ::LerConfigs(arquivo);
+    switch (leitura.estado) {
+        case LeituraDeConfigs::SemArquivo:
+            return;
+        case LeituraDeConfigs::Falhou:
+            RelataErro(QStringLiteral("Não foi possível ler as configurações do equipamento no "
+                                      "arquivo %1 (%2). Verifique se o usuário tem permissão de "
+                                      "leitura no arquivo.")
+                           .arg(QDir::toNativeSeparators(arquivo), leitura.erro));
+        case LeituraDeConfigs::Lido:
+            break;
+    }
+    ui->cboTIPO->setListIndex(leitura.valores.tipo);
+    ui->txtIP->setText(leitura.valores.ip);
+    ui->txtPORTA->setText(leitura.valores.porta);
+}
+
+void frmCONFIG::GravaConfigs() {
+    const Configuracoes valores{ui->cboTIPO->ListIndex(), ui->txtIP->Text(), ui->txtPORTA->Text()};
+    QString erro;
+    if (!::GravaConfigs(ArquivoDeConfigs(NumEquipamento), valores, &erro)) {
+        RelataErro(erro);
+    }
+}
+
+bool frmCONFIG::ValidaCampos() {
+    if (ui->cboTIPO->ListIndex() == TipoTcpIp) {
+        if (SemBrancosNasPontas(ui->txtIP->Text()).isEmpty()) {
+            MostraMensagem(Traduz(QStringLiteral("Preencha o campo")) + QStringLiteral(" 'IP' ") +
+                               Traduz(QStringLiteral("corretamente")),
+                           Icone::Erro);
+            ui->txtIP->SetFocus();
+            return false;
+        }
+        return true;
+    }
+    const QString porta = ui->txtPORTA->Text();
+    // Beside a blank or non-numeric text, a number no port can have (beyond 32 bits) is refused
+    // here, rather than saved and failing every later connection.
+    if (SemBrancosNasPontas(porta).isEmpty() || !LeComoNumero(porta) || !NumeroDaPorta(porta)) {
+        MostraMensagem(Traduz(QStringLiteral("Preencha o campo")) + QStringLiteral(" '") +
+                           Traduz(QStringLiteral("porta")) + QStringLiteral("' ") +
+                           Traduz(QStringLiteral("corretamente")),
+                       Icone::Erro);
+        ui->txtPORTA->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmCONFIG::cmdCONCLUIR_Click() {
+    if (!ValidaCampos()) {
+        return;
+    }
+    GravaConfigs();
+    MostraMensagem(Traduz(QStringLiteral("As configurações foram salvas com êxito")),
+                   Icone::Informacao);
+    EncerraPrograma(0);
+}
+
+void frmCONFIG::cmdCANCELAR_Click() { EncerraPrograma(0); }
+
+void frmCONFIG::closeEvent(QCloseEvent* evento) {
+    if (!isVisible()) {
+        evento->accept();
+        return;
+    }
+    EncerraPrograma(0);
+}
+
+void frmCONFIG::Conectar() {
+    if (ui->cboTIPO->ListIndex() == TipoSerial) {
+        const QString texto = ui->txtPORTA->Text();
+        const std::optional<qint32> porta = NumeroDaPorta(texto);
+        if (!porta) {
+            RelataErro(QStringLiteral("O número da porta COM \"%1\" das configurações do "
+                                      "equipamento %2 está fora dos limites aceitos. Abra as "
+                                      "configurações do equipamento e informe a porta COM "
+                                      "correta.")
+                           .arg(texto)
+                           .arg(NumEquipamento));
+        }
+        CKT_RegisterSno(NumEquipamento, *porta);
+    } else {
+        // The address goes as typed, blanks included: no check of its form is made here.
+        const QByteArray endereco = CodificaAnsi(ui->txtIP->Text());
+        CKT_RegisterNet(NumEquipamento, endereco.constData());
+    }
+    Aguarda(0.5f);
+}
+
+void frmCONFIG::Desconectar() { CKT_UnregisterSnoNet(NumEquipamento); }

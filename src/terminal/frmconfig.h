@@ -1,0 +1,57 @@
+#pragma once
+// The settings window: how the terminal named on the command line is reached, TCP-IP by IP
+// address or Serial by COM port, saved in the terminal's settings file. Shown, it is the window of
+// the operation CONF; loaded hidden, it holds the settings for the clock push and collection
+// windows and registers the terminal with the terminal library for them.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmCONFIG;
+}
+
+class frmCONFIG : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The single settings window: loads it (constructs it, which runs Form_Load: list items,
+    /// translation, LerConfigs) the first time, without showing it, and returns it. It stays
+    /// loaded until Descarrega or the end of the program. A settings file that exists but cannot
+    /// be read ends the program with the error report.
+    static frmCONFIG& Carrega();
+    /// Unloads (destroys) the single settings window, if it is loaded.
+    static void Descarrega();
+    /// Whether the single settings window is loaded now.
+    static bool EstaCarregado();
+
+    /// Registers the terminal NumEquipamento with the terminal library by IP address or COM port,
+    /// as the settings say, then pauses half a second (window events keep being processed). The
+    /// library's answer is ignored: a failed link shows in the next call that talks to the
+    /// terminal. A COM port number beyond 32 bits, or a missing library, ends the program with the
+    /// error report.
+    void Conectar();
+    /// Releases the registration; the library's answer is ignored.
+    void Desconectar();
+    /// Fills the three fields from the settings file of terminal NumEquipamento; without a file
+    /// they stay as they are. Ends the program with the error report when the file exists but
+    /// cannot be read.
+    void LerConfigs();
+
+protected:
+    /// Closing the shown window by any other means than its buttons ends the program, unsaved.
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    frmCONFIG();
+    ~frmCONFIG() override;
+
+    void Form_Load();
+    void cboTIPO_Click();
+    bool ValidaCampos();
+    void GravaConfigs();
+    void cmdCONCLUIR_Click();
+    void cmdCANCELAR_Click();
+
+    std::unique_ptr<Ui::frmCONFIG> ui;
+};
