@@ -1,8 +1,93 @@
 #include "startup/modulo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "platform/conversoes.h"
+#include "platform/programa.h"
+#include "startup/textos.h"
+#include "translation/idioma.h"
+#include "translation/traduz.h"
+
+namespace {
+
+// The terminal number names the settings file and fills a fixed-width field of the export line,
+// so only whole numbers from 0 to 2147483647 are taken.
+std::optional<qint32> NumeroDoEquipamento(const QString& texto) {
+    const auto numero = NumeroDoTexto(texto);
+    const auto inteiro = numero ? ArredondaParaInteiro(*numero) : std::nullopt;
+    if (!inteiro || *inteiro < 0) {
+        return std::nullopt;
+    }
+    return inteiro;
+}
+
+}  // namespace
+
+QString PastaDoPrograma(const QString& pastaDoExecutavel) {
+    QString pasta = QDir::toNativeSeparators(pastaDoExecutavel);
+    if (!pasta.endsWith(QDir::separator())) {
+        pasta += QDir::separator();
+    }
+    return pasta;
+}
+
+void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
+    CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
+    const QStringList pecas = Split(argumentos, QStringLiteral(" "));
+    LerIdioma();
+
+    if (pecas.size() < 2) {
+        RelataErro(Traduz(QStringLiteral("Faltou parâmetros")));
+    }
+
+    const auto numero = NumeroDoEquipamento(pecas[0]);
+    if (!numero) {
+        RelataErro(Traduz(QStringLiteral("O número do equipamento na linha de comando não é "
+                                         "válido:")) +
+                   QStringLiteral(" \"%1\". ").arg(pecas[0]) +
+                   Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")));
+    }
+    NumEquipamento = *numero;
+
+    AbreTela(pecas[1].toLower());
+}
+
+void AbreTela(QString operacao) {
+    operacao = operacao.toUpper();
+    // Each window is created here and shown modeless; from then on it decides when the program
+    // ends. Until the windows are built, every code opens nothing and the program ends at once.
+    if (operacao == u"CONF") {
+        // settings window frmCONFIG
+    } else if (operacao == u"ENV") {
+        // clock push window frmENVIO
+    } else if (operacao == u"COL") {
+        // collection window frmCOLETA
+    }
+}
+
+bool HaJanelaAberta() {
+    const auto janelas = QApplication::topLevelWidgets();
+    return std::any_of(janelas.cbegin(), janelas.cend(),
+                       [](const QWidget* janela) { return janela->isVisible(); });
+}
 
 int ProgramaPrincipal(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
+    // The arguments exactly as the main application gave them, before Qt takes out its own
+    // options.
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) {
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    }
+
+    QApplication aplicacao(argc, argv);
+    Main(QCoreApplication::applicationDirPath(), argumentos.join(u' '));
+    if (!HaJanelaAberta()) {
+        return 0;
+    }
+    return QApplication::exec();
 }

@@ -1,6 +1,33 @@
 #pragma once
-// The startup module: the program's entry, the command line and the dispatch to one window.
+// The startup module (Modulo): the program's entry, the command line and the dispatch to the one
+// window of the requested operation.
 
-/// Runs the program: fixes the program folder, reads the language, checks the command line and
-/// opens the window of the requested operation, then runs the event loop. Returns the exit status.
+#include <QString>
+
+/// Runs the program: builds the application, runs Main with the executable's folder and the
+/// command-line arguments (argv[1] onwards joined with single blanks, exactly as given), then
+/// runs the event loop for as long as the opened window lives. Returns the exit status: 0 when no
+/// window opened. Ends the program itself on a missing argument or a bad terminal number.
 int ProgramaPrincipal(int argc, char* argv[]);
+
+/// The program folder for the executable's folder: in native separators, ending with one.
+QString PastaDoPrograma(const QString& pastaDoExecutavel);
+
+/// The startup, in the order the main application relies on: sets CaminhoApp, cuts the argument
+/// text at single blanks, reads the language (so every message below is already translated),
+/// then:
+/// - fewer than two pieces: the error report with Traduz("Faltou parâmetros") (critical box, one
+///   line on standard error, status 1);
+/// - a first piece that is not a whole decimal number (see NumeroDoTexto; a fraction is rounded
+///   half to even), lies outside 32 bits or is negative: the error report, before any window;
+/// - otherwise sets NumEquipamento and passes the second piece, in lower case, to AbreTela.
+/// Further pieces are ignored.
+void Main(const QString& pastaDoExecutavel, const QString& argumentos);
+
+/// Opens the window of an operation code, matched without regard to letter case: "CONF" the
+/// settings window, "ENV" the clock push window, "COL" the collection window. Any other code
+/// opens nothing, without a message.
+void AbreTela(QString operacao);
+
+/// Whether a window of the program is showing; the program lives exactly as long as one is.
+bool HaJanelaAberta();
