@@ -1,0 +1,157 @@
+"""A private X server (Xvfb on a free display) with a window manager, and what is read from it:
+screenshots, pixels and the text shown in a window."""
+
+import os
+import shutil
+import subprocess
+
+from .processes import wait_for
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
+
+# The stand-in `convert` that may come first in PATH is no ImageMagick; use the real one.
+IMAGEMAGICK_IMPORT = "/usr/bin/import"
+IMAGEMAGICK_CONVERT = "/usr/bin/convert"
+
+
+class DisplayError(Exception):
+    pass
+
+
+class Display:
+    """Starts Xvfb and openbox through `processes`; `home` is a private folder for their files."""
+
+    def __init__(self, processes, home, window_manager_rc):
+        self.home = home
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        read_end, write_end = os.pipe()
+        try:
+            # -displayfd lets the server pick a free display and tell which one.
+            self._server = processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-dpi", "96", "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            write_end = None
+            number = _read_line(read_end, timeout=15)
+        finally:
+            if write_end is not None:
+                os.close(write_end)
+            os.close(read_end)
+        if not number:
+            raise DisplayError("Xvfb did not report a display number")
+        self.name = ":" + number
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.name,
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        self._window_manager = processes.start(
+            ["openbox", "--sm-disable", "--config-file", window_manager_rc], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(self._window_manager_ready, timeout=15):
+            raise DisplayError("openbox did not start on " + self.name)
+
+    def _window_manager_ready(self):
+        if self._window_manager.poll() is not None:
+            raise DisplayError("openbox ended at start")
+        out = self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return "window id" in out
+
+    def x(self, argv, check=True, timeout=15, binary=False):
+        """Runs an X client (xdotool, xprop, xwininfo, import) on this display; returns stdout."""
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout,
+                                text=not binary)
+        if check and result.returncode != 0:
+            raise DisplayError(f"{' '.join(argv)} failed ({result.returncode}): "
+                               f"{result.stderr if not binary else result.stderr.decode()}")
+        return result.stdout
+
+    def screenshot(self, window, path):
+        """Saves the window's client area as a PNG file."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x([IMAGEMAGICK_IMPORT, "-window", str(window), "png:" + path])
+        return path
+
+    def image(self, window):
+        """The window's client area as an Image."""
+        return Image.from_ppm(self.x(
+            [IMAGEMAGICK_IMPORT, "-window", str(window), "-depth", "8", "ppm:-"], binary=True))
+
+    def text_in(self, window, language="por"):
+        """The text that OCR reads in the window's client area, on one line, blanks collapsed."""
+        shot = os.path.join(self.home, "ocr-source.png")
+        big = os.path.join(self.home, "ocr-big.png")
+        self.screenshot(window, shot)
+        subprocess.run([IMAGEMAGICK_CONVERT, shot, "-resize", "400%", "-colorspace", "Gray", big],
+                       check=True, timeout=30)
+        out = subprocess.run(["tesseract", big, "-", "-l", language, "--psm", "11"],
+                             capture_output=True, text=True, timeout=60, check=True).stdout
+        return normalise_text(out)
+
+
+def normalise_text(text):
+    """Collapses blanks and evens out the quote marks that OCR reads in several forms."""
+    for curly in "‘’`´":
+        text = text.replace(curly, "'")
+    return " ".join(text.split())
+
+
+class Image:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self._rgb = width, height, rgb
+
+    @classmethod
+    def from_ppm(cls, data):
+        # P6 header: magic, width, height, maximum value, each ended by one blank.
+        fields, position = [], 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            start = position
+            while not data[position:position + 1].isspace():
+                position += 1
+            fields.append(data[start:position])
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise DisplayError("unexpected image format from import")
+        width, height = int(fields[1]), int(fields[2])
+        return cls(width, height, data[position + 1:position + 1 + width * height * 3])
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self._rgb[offset:offset + 3])
+
+    def count(self, predicate, left=0, top=0, width=None, height=None):
+        """How many pixels of the rectangle satisfy predicate((r, g, b))."""
+        right = self.width if width is None else min(self.width, left + width)
+        bottom = self.height if height is None else min(self.height, top + height)
+        return sum(1 for y in range(top, bottom) for x in range(left, right)
+                   if predicate(self.pixel(x, y)))
+
+
+def _read_line(fd, timeout):
+    import select
+    text = b""
+    while not text.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], timeout)
+        if not ready:
+            return None
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        text += chunk
+    return text.decode().strip()
+
+
+def tools_missing():
+    """The programs the harness needs that are not installed."""
+    needed = ["Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "tesseract"]
+    missing = [tool for tool in needed if not shutil.which(tool)]
+    missing += [tool for tool in (IMAGEMAGICK_IMPORT, IMAGEMAGICK_CONVERT)
+                if not os.access(tool, os.X_OK)]
+    return missing

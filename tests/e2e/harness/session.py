@@ -1,0 +1,154 @@
+"""One scenario's world: its own X display, program folder, simulator and processes, and the
+operator's moves and checks on them. Closing it ends every process it started."""
+
+import os
+import time
+
+from .display import Display, normalise_text
+from .processes import Processes, wait_for
+from .program import Program, ProgramFolder
+from .simulator import Simulator
+from .windows import Windows
+
+# Every message box of the program carries the program's title.
+BOX_CAPTION = "Comunicador"
+# Hang guards only: how long a window may take to show, and a program to end after its cue.
+SHOW_TIMEOUT = 20
+END_TIMEOUT = 20
+
+ERROR, INFORMATION = "error", "information"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Session:
+    def __init__(self, config, workdir):
+        """`config` has app (the build's program folder), shots (where screenshots go) and
+        window_manager_rc."""
+        self.config = config
+        self.workdir = workdir
+        self.processes = Processes()
+        self.program = None
+        self.simulator = None
+        self.folder = None
+        self.display = Display(self.processes, os.path.join(workdir, "x"),
+                               config.window_manager_rc)
+        self.windows = Windows(self.display)
+
+    def close(self):
+        self.processes.end_all()
+
+    # --- setting up -------------------------------------------------------------------------
+
+    def lay_out(self, language=None, files=None):
+        """A fresh program folder; `language` is the content of cfglan.ini, `files` maps names
+        in the program folder to their bytes."""
+        self.folder = ProgramFolder(os.path.join(self.workdir, "installed"), self.config.app,
+                                    language)
+        for name, content in (files or {}).items():
+            self.folder.write(name, content)
+        return self.folder
+
+    def start_simulator(self, number, **options):
+        self.simulator = Simulator(self.processes, self.config.app, self.workdir, number,
+                                   **options)
+        return self.simulator
+
+    def start(self, arguments, env=None):
+        """Runs the program from the laid-out folder (laying out a Portuguese one if none)."""
+        if self.folder is None:
+            self.lay_out()
+        environment = dict(self.display.env)
+        environment.update(env or {})
+        self.program = Program(self.processes, self.folder, arguments, environment, self.workdir)
+        return self.program
+
+    # --- seeing -----------------------------------------------------------------------------
+
+    def window(self, caption, timeout=SHOW_TIMEOUT):
+        """The program's visible window with this caption; fails when it does not show."""
+        window = self.windows.wait(self.program.pid, caption, timeout)
+        check(window, f"no window captioned {caption!r} showed; the program "
+              f"{'runs' if self.program.running() else 'ended with ' + str(self.program.wait(0))}"
+              f" with windows {self.windows.captions_of(self.program.pid)}; stderr: "
+              f"{self.program.stderr().strip()!r}")
+        check(self.windows.wait_active(window), f"the window {caption!r} did not get the focus")
+        return window
+
+    def shot(self, window, name):
+        """Saves the window as shots/<name>.png."""
+        return self.display.screenshot(window, os.path.join(self.config.shots, name + ".png"))
+
+    def text_in(self, window, language="por"):
+        return self.display.text_in(window, language)
+
+    def check_texts(self, window, texts, language="por"):
+        """Each of `texts` can be read in the window."""
+        seen = self.text_in(window, language)
+        for text in texts:
+            check(normalise_text(text) in seen, f"{text!r} is not shown; the window reads {seen!r}")
+
+    def answer_box(self, text, icon, shot, language="por"):
+        """Waits for the program's message box, checks its text and icon, saves it as a
+        screenshot and closes it with Return, as an operator answers OK."""
+        box = self.window(BOX_CAPTION)
+        self.shot(box, shot)
+        seen = self.text_in(box, language)
+        check(normalise_text(text) in seen, f"the message box reads {seen!r}, not {text!r}")
+        check(icon_of(self.display.image(box)) == icon,
+              f"the message box {text!r} does not show the {icon} icon")
+        self.windows.key("Return")
+        check(self.windows.wait_gone(self.program.pid, box, END_TIMEOUT),
+              f"the message box {text!r} did not close on Return")
+        return box
+
+    def watch_until_end(self, timeout):
+        """Waits for the program's end, noting the captions of every window it shows meanwhile;
+        returns (status, captions). Status None: it did not end in time."""
+        seen = set()
+        deadline = time.monotonic() + timeout
+        while self.program.running() and time.monotonic() < deadline:
+            seen.update(c for c in self.windows.captions_of(self.program.pid) if c is not None)
+            time.sleep(0.05)
+        return self.program.wait(max(0.0, deadline - time.monotonic())), seen
+
+    def expect_end(self, status, timeout=END_TIMEOUT, silent=True):
+        """The program ends by itself with `status` (None: any status), showing no window
+        meanwhile if `silent`; returns the status."""
+        ended, seen = self.watch_until_end(timeout)
+        check(ended is not None, f"the program did not end within {timeout} s; windows: "
+              f"{self.windows.captions_of(self.program.pid)}")
+        check(status is None or ended == status, f"the program ended with status {ended}, not "
+              f"{status}; stderr: {self.program.stderr().strip()!r}")
+        if silent:
+            check(not seen, f"the program showed {sorted(seen)} before it ended")
+        return ended
+
+    def expect_running(self, seconds=0.5):
+        """The program is still running a moment later."""
+        check(self.program.wait(seconds) is None,
+              f"the program ended with status {self.program.wait(0)}")
+
+
+def icon_of(image):
+    """Which standard icon a message box shows, told by the colour of its left part: a red disc
+    for a critical message, a blue one for an information."""
+    left = min(image.width, 64)
+    red = image.count(lambda p: p[0] > 150 and p[1] < 100 and p[2] < 100, width=left)
+    blue = image.count(lambda p: p[2] > 150 and p[0] < 120 and p[2] - p[0] > 60, width=left)
+    if red >= 30 and blue < 30:
+        return ERROR
+    if blue >= 30 and red < 5:
+        return INFORMATION
+    return None
+
+
+def wait_file(folder, name, timeout=END_TIMEOUT):
+    return wait_for(lambda: folder.read(name), timeout)

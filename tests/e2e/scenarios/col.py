@@ -1,0 +1,3 @@
+"""Scenarios of this group land with their window."""
+
+CASES = []
