@@ -1,0 +1,52 @@
+#pragma once
+// The export file registros.txt as the collection writes it: appended to, whole lines only, on
+// disk before the terminal is asked to erase what the lines hold.
+//
+// The main application may collect from several terminals at once into the same file, so the
+// file is opened for appending at the system level (every write lands at the end of the file as
+// it is at that moment) and lines go out only in writes of whole lines: lines of parallel runs
+// never interleave or tear. The implementation here is POSIX (arquivodeexportacao_posix.cpp); a
+// Windows build would open with FILE_APPEND_DATA and put the file on disk with FlushFileBuffers.
+
+#include <QString>
+#include <cstddef>
+#include <memory>
+
+#include "collection/linhadeexportacao.h"
+
+class ArquivoDeExportacao {
+public:
+    /// Lines that wait in memory before they go to the file in one write.
+    static constexpr std::size_t kLinhasPorEscrita = 1024;
+
+    ArquivoDeExportacao();
+    /// Closes a file still open; lines still waiting are dropped, as no one could hear of a
+    /// failure to write them. The collection always closes with Fecha.
+    ~ArquivoDeExportacao();
+    ArquivoDeExportacao(const ArquivoDeExportacao&) = delete;
+    ArquivoDeExportacao& operator=(const ArquivoDeExportacao&) = delete;
+
+    /// Opens `caminho` for appending: created when missing, its lines left as they are. False,
+    /// with `*erro` holding the system's reason, when it cannot be opened.
+    bool Abre(const QString& caminho, QString* erro);
+
+    bool Aberto() const { return descritor_ >= 0; }
+
+    /// Adds one line. Lines wait in memory and go to the file together, in one write of whole
+    /// lines, once kLinhasPorEscrita of them wait, and at Fecha. False, with `*erro` holding the
+    /// system's reason, when that write failed; the file then takes no more lines.
+    bool Acrescenta(const LinhaDeExportacao& linha, QString* erro);
+
+    /// Writes the lines that wait, has the system put the file on disk and closes it. False, with
+    /// `*erro` holding the system's reason, when any step failed (or an earlier write had); the
+    /// file is closed either way. True at once when it is not open.
+    bool Fecha(QString* erro);
+
+private:
+    bool EscreveOQueEspera(QString* erro);
+
+    int descritor_ = -1;
+    QString motivoDaFalha_;  // the reason of the write that failed; empty while none has
+    std::unique_ptr<char[]> espera_;
+    std::size_t bytesEmEspera_ = 0;
+};

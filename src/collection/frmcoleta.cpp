@@ -1,0 +1,70 @@
+#include "collection/frmcoleta.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "platform/aparencia.h"
+#include "platform/eventos.h"
+#include "terminal/frmconfig.h"
+#include "translation/traduzform.h"
+#include "ui_frmcoleta.h"
+
+namespace {
+constexpr int kEsperaParaComecarMs = 100;
+}
+
+frmCOLETA::frmCOLETA() : ui(std::make_unique<Ui::frmCOLETA>()), tmrCOLETA(new QTimer(this)) {
+    ui->setupUi(this);
+    AplicaAparencia(this);
+    // A close button the window refuses, and no minimize or maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        QRect posicao(QPoint(), size());
+        posicao.moveCenter(tela->availableGeometry().center());
+        move(posicao.topLeft());
+    }
+
+    tmrCOLETA->setObjectName(QStringLiteral("tmrCOLETA"));
+    tmrCOLETA->setSingleShot(true);
+    tmrCOLETA->setInterval(kEsperaParaComecarMs);
+    connect(tmrCOLETA, &QTimer::timeout, this, &frmCOLETA::tmrCOLETA_Timer);
+    connect(ui->cmdCANCELAR, &korBOTAO::Click, this, &frmCOLETA::cmdCANCELAR_Click);
+
+    Form_Load();
+}
+
+frmCOLETA::~frmCOLETA() = default;
+
+void frmCOLETA::Form_Load() {
+    TraduzForm(this);
+    frmCONFIG::Carrega();
+    ui->prbPROGRESSO->setMax(100);
+    ui->prbPROGRESSO->setValue(0);
+    tmrCOLETA->start();
+}
+
+void frmCOLETA::tmrCOLETA_Timer() {
+    tmrCOLETA->stop();
+    RecebeBatidas();
+}
+
+// The button's own state is the cancel flag: switched off, it cannot be clicked again.
+void frmCOLETA::cmdCANCELAR_Click() {
+    ui->cmdCANCELAR->setEnabled(false);
+    ProcessaEventos();
+}
+
+void frmCOLETA::closeEvent(QCloseEvent* evento) { evento->ignore(); }
+
+void frmCOLETA::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape ||
+        (evento->key() == Qt::Key_F4 && evento->modifiers().testFlag(Qt::AltModifier))) {
+        evento->accept();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}

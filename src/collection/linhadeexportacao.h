@@ -1,0 +1,25 @@
+#pragma once
+// One line of the export file registros.txt. The main application imports it by position, so a
+// line always has exactly its 46 characters; a value that would not fit is refused, never cut.
+
+#include <QDate>
+#include <QTime>
+#include <QtGlobal>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+/// Characters of a line, before its CR LF.
+inline constexpr std::size_t kCaracteresDaLinha = 46;
+/// Bytes of a line as it goes to the file, CR LF included.
+inline constexpr std::size_t kBytesDaLinha = kCaracteresDaLinha + 2;
+
+using LinhaDeExportacao = std::array<char, kBytesDaLinha>;
+
+/// The line of one clocking, CR LF included: the person number in 20 characters, zeros on the
+/// left and a negative number's minus sign inside the 20 (-5: "000000000000000000-5"); the date
+/// "dd/mm/yyyy"; the time "hh:mm", seconds dropped; the marker; the terminal number in 10 digits.
+/// Nothing when a field would not keep its width: a date that is invalid or outside the years
+/// 1 to 9999, an invalid time, a marker that is not an ASCII letter, a negative terminal number.
+std::optional<LinhaDeExportacao> FormataLinha(qint32 pessoa, QDate data, QTime hora, char marcador,
+                                              qint32 terminal);

@@ -1,0 +1,168 @@
+// The collection run of frmCOLETA and the export line writer it calls once per record.
+
+#include <QDir>
+#include <cstring>
+
+#include "collection/frmcoleta.h"
+#include "collection/registrodebatida.h"
+#include "platform/arquivotexto.h"
+#include "platform/eventos.h"
+#include "platform/programa.h"
+#include "platform/tc400.h"
+#include "terminal/frmconfig.h"
+#include "translation/traduz.h"
+#include "ui_frmcoleta.h"
+
+namespace {
+
+constexpr qint64 kQuadroMs = 16;
+constexpr char kMarcadorDeEntrada = 'E';
+
+QString ArquivoDeBatidas() { return CaminhoApp + QStringLiteral("registros.txt"); }
+
+QString FalhaDeGravacao(const QString& motivo) {
+    return Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")) +
+           QStringLiteral(" %1 (%2). ").arg(QDir::toNativeSeparators(ArquivoDeBatidas()), motivo) +
+           Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
+                                 "pasta do programa, e faça a coleta de novo. Nenhuma batida foi "
+                                 "apagada do equipamento."));
+}
+
+}  // namespace
+
+void frmCOLETA::RecebeBatidas() {
+    QString motivo;
+    if (!arquivo_.Abre(ArquivoDeBatidas(), &motivo)) {
+        // Before connecting: the terminal is not touched.
+        RelataErro(
+            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")) +
+            QStringLiteral(" %1 (%2). ").arg(QDir::toNativeSeparators(ArquivoDeBatidas()), motivo) +
+            Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário "
+                                  "tem permissão de gravação nela. Nenhuma batida foi "
+                                  "apagada do equipamento.")));
+    }
+    linhasGravadas_ = 0;
+    frmCONFIG::Carrega().Conectar();
+
+    bool completo = false;
+    qint32 totalInformado = 0;  // the last total above 0 that a poll reported
+    qint32 handle = 0;
+    if (CKT_GetClockingRecordEx(NumEquipamento, &handle) != 0) {
+        qint32 total = 0;
+        qint32 quantidade = 0;
+        std::uintptr_t ponteiro = 0;
+        desdeOsUltimosEventos_.start();
+        for (;;) {
+            const qint32 resposta =
+                CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
+            if (total > 0) {
+                ui->prbPROGRESSO->setMax(total);
+                totalInformado = total;
+            }
+            if (resposta == 0) {
+                break;
+            }
+            const std::uintptr_t endereco = ponteiro;
+            const bool seguir = RecebeLote(ponteiro, quantidade);
+            if (endereco != 0) {
+                CKT_FreeMemory(endereco);
+            }
+            if (!seguir) {
+                break;
+            }
+            if (resposta == 1) {
+                completo = true;
+                break;
+            }
+            if (!ui->cmdCANCELAR->Enabled()) {
+                break;
+            }
+            ProcessaEventosACadaQuadro();
+        }
+    }
+
+    // On disk before anything is erased: the clear below must never outrun the lines.
+    if (!arquivo_.Fecha(&motivo)) {
+        InterrompeComErro(FalhaDeGravacao(motivo));
+    }
+    // Only what this run wrote may go: a download that announced more records than it delivered
+    // (or fewer) leaves the terminal as it is, and the next run takes them again.
+    const bool tudoGravado = totalInformado <= 0 || linhasGravadas_ == totalInformado;
+    if (completo && tudoGravado) {
+        CKT_ClearClockingRecord(NumEquipamento, 0, 0);
+    }
+    frmCONFIG::Carrega().Desconectar();
+    frmCONFIG::Descarrega();
+    EncerraPrograma(0);
+}
+
+bool frmCOLETA::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
+    for (qint32 i = 0; i < quantidade; ++i) {
+        RegistroDeBatida registro;
+        std::memcpy(registro.bytes.data(), reinterpret_cast<const void*>(ponteiro),
+                    kBytesDoRegistro);
+        ponteiro += kBytesDoRegistro;
+
+        const auto momento = LeMomentoDaBatida(registro.Texto());
+        if (!momento) {
+            const auto texto = registro.Texto();
+            const void* nul = std::memchr(texto.data(), '\0', texto.size());
+            const qsizetype tamanho =
+                nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
+            InterrompeComErro(
+                Traduz(QStringLiteral("O equipamento enviou uma batida com data e hora "
+                                      "ilegíveis")) +
+                QStringLiteral(" (\"%1\", %2 %3). ")
+                    .arg(DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                         Traduz(QStringLiteral("pessoa")))
+                    .arg(registro.Pessoa()) +
+                Traduz(QStringLiteral("A coleta foi interrompida e nenhuma batida foi apagada do "
+                                      "equipamento.")));
+        }
+        GravaBatida(registro.Pessoa(), momento->data, momento->hora, kMarcadorDeEntrada,
+                    NumEquipamento);
+        ui->prbPROGRESSO->setValue(ui->prbPROGRESSO->Value() + 1);
+        // The flag is looked at after every record, so at most one record follows a click that
+        // was processed; the events themselves wait for the next frame.
+        if (!ui->cmdCANCELAR->Enabled()) {
+            return false;
+        }
+        ProcessaEventosACadaQuadro();
+    }
+    return true;
+}
+
+void frmCOLETA::GravaBatida(qint32 pessoa, QDate data, QTime hora, char marcador, qint32 terminal) {
+    const auto linha = FormataLinha(pessoa, data, hora, marcador, terminal);
+    if (!linha) {
+        // The record reader only gives real dates of four-digit years: the number is to blame.
+        InterrompeComErro(
+            Traduz(QStringLiteral("O número do equipamento não cabe no arquivo de batidas")) +
+            QStringLiteral(" (%1). ").arg(terminal) +
+            Traduz(QStringLiteral("Informe um número de equipamento de 0 a 2147483647. Nenhuma "
+                                  "batida foi apagada do equipamento.")));
+    }
+    QString motivo;
+    if (!arquivo_.Acrescenta(*linha, &motivo)) {
+        InterrompeComErro(FalhaDeGravacao(motivo));
+    }
+    ++linhasGravadas_;
+}
+
+void frmCOLETA::ProcessaEventosACadaQuadro() {
+    if (desdeOsUltimosEventos_.elapsed() >= kQuadroMs) {
+        ProcessaEventos();
+        desdeOsUltimosEventos_.start();
+    }
+}
+
+void frmCOLETA::InterrompeComErro(const QString& texto) {
+    QString motivo;
+    QString relato = texto;
+    if (!arquivo_.Fecha(&motivo) && texto.indexOf(motivo) < 0) {
+        relato += QLatin1Char('\n') + FalhaDeGravacao(motivo);
+    }
+    frmCONFIG::Carrega().Desconectar();
+    frmCONFIG::Descarrega();
+    RelataErro(relato);
+}

@@ -1,0 +1,141 @@
+// The export file: appended to in whole lines, shared safely by parallel runs, failures told.
+#include "collection/arquivodeexportacao.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+LinhaDeExportacao Linha(qint32 pessoa, qint32 terminal) {
+    return *FormataLinha(pessoa, QDate(2017, 1, 23), QTime(8, 5), 'E', terminal);
+}
+
+std::string Texto(const LinhaDeExportacao& linha) { return {linha.begin(), linha.end()}; }
+
+QByteArray Conteudo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) return "<missing>";
+    return arquivo.readAll();
+}
+
+class ArquivoDeExportacaoTeste : public testing::Test {
+protected:
+    QTemporaryDir pasta;
+    QString caminho = pasta.filePath(QStringLiteral("registros.txt"));
+    QString erro;
+};
+
+TEST_F(ArquivoDeExportacaoTeste, CriaOArquivoQuandoFaltaEnaoEscreveNadaSemLinhas) {
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
+    EXPECT_TRUE(arquivo.Fecha(&erro)) << erro.toStdString();
+    EXPECT_FALSE(arquivo.Aberto());
+    EXPECT_EQ(Conteudo(caminho), QByteArray());
+}
+
+TEST_F(ArquivoDeExportacaoTeste, AcrescentaDepoisDasLinhasQueJaHavia) {
+    const QByteArray anteriores = "linha de uma coleta anterior\r\noutra\r\n";
+    {
+        QFile existente(caminho);
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        existente.write(anteriores);
+    }
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 12), &erro));
+    ASSERT_TRUE(arquivo.Acrescenta(Linha(2, 12), &erro));
+    ASSERT_TRUE(arquivo.Fecha(&erro)) << erro.toStdString();
+    EXPECT_EQ(Conteudo(caminho).toStdString(),
+              anteriores.toStdString() + Texto(Linha(1, 12)) + Texto(Linha(2, 12)));
+}
+
+// Whatever moment the main application reads the file at, it finds whole lines only.
+TEST_F(ArquivoDeExportacaoTeste, OArquivoSoRecebeLinhasInteiras) {
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    const qint64 porEscrita = qint64(ArquivoDeExportacao::kLinhasPorEscrita);
+    for (qint64 i = 0; i < porEscrita + 5; ++i) {
+        ASSERT_TRUE(arquivo.Acrescenta(Linha(qint32(i), 3), &erro));
+        EXPECT_EQ(QFileInfo(caminho).size() % qint64(kBytesDaLinha), 0) << i;
+    }
+    EXPECT_EQ(QFileInfo(caminho).size(), porEscrita * qint64(kBytesDaLinha));
+    ASSERT_TRUE(arquivo.Fecha(&erro));
+    EXPECT_EQ(QFileInfo(caminho).size(), (porEscrita + 5) * qint64(kBytesDaLinha));
+}
+
+// Runs for several terminals at once append to one file: no line may tear or interleave.
+TEST_F(ArquivoDeExportacaoTeste, EscritoresParalelosNaoRasgamLinhas) {
+    constexpr int kEscritores = 4;
+    constexpr int kLinhas = 20000;
+    std::vector<std::thread> escritores;
+    std::vector<bool> certos(kEscritores, false);
+    for (int t = 0; t < kEscritores; ++t) {
+        escritores.emplace_back([&, t] {
+            ArquivoDeExportacao arquivo;
+            QString motivo;
+            bool certo = arquivo.Abre(caminho, &motivo);
+            for (int i = 0; certo && i < kLinhas; ++i) {
+                certo = arquivo.Acrescenta(Linha(i, t + 1), &motivo);
+            }
+            certos[t] = certo && arquivo.Fecha(&motivo);
+        });
+    }
+    for (auto& escritor : escritores) escritor.join();
+    for (bool certo : certos) ASSERT_TRUE(certo);
+
+    const QByteArray conteudo = Conteudo(caminho);
+    ASSERT_EQ(conteudo.size(), qsizetype(kEscritores) * kLinhas * qsizetype(kBytesDaLinha));
+    std::vector<int> proxima(kEscritores + 1, 0);
+    for (qsizetype inicio = 0; inicio < conteudo.size(); inicio += qsizetype(kBytesDaLinha)) {
+        const std::string linha(conteudo.constData() + inicio, kBytesDaLinha);
+        const int terminal = std::stoi(linha.substr(36, 10));
+        ASSERT_GE(terminal, 1);
+        ASSERT_LE(terminal, kEscritores);
+        // Each writer's lines arrive whole and in its own order.
+        ASSERT_EQ(linha, Texto(Linha(proxima[terminal], terminal))) << "at byte " << inicio;
+        ++proxima[terminal];
+    }
+}
+
+TEST_F(ArquivoDeExportacaoTeste, PastaInexistenteNaoAbreEdizPorque) {
+    ArquivoDeExportacao arquivo;
+    EXPECT_FALSE(arquivo.Abre(pasta.filePath(QStringLiteral("falta/registros.txt")), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(arquivo.Aberto());
+}
+
+TEST_F(ArquivoDeExportacaoTeste, DiscoCheioFalhaEnaoAceitaMaisLinhas) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
+    bool certo = true;
+    for (std::size_t i = 0; certo && i < ArquivoDeExportacao::kLinhasPorEscrita; ++i) {
+        certo = arquivo.Acrescenta(Linha(1, 1), &erro);
+    }
+    EXPECT_FALSE(certo);
+    EXPECT_FALSE(erro.isEmpty());
+    erro.clear();
+    EXPECT_FALSE(arquivo.Acrescenta(Linha(1, 1), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    erro.clear();
+    EXPECT_FALSE(arquivo.Fecha(&erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(arquivo.Aberto());
+}
+
+TEST_F(ArquivoDeExportacaoTeste, DiscoCheioNoFechamentoFalha) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 1), &erro));
+    EXPECT_FALSE(arquivo.Fecha(&erro));
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+}  // namespace

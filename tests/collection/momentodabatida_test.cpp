@@ -1,0 +1,94 @@
+// Reading the date-and-time field of a terminal record.
+#include "collection/momentodabatida.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The 20-byte field as the record carries it: `texto` (which may hold NULs), the rest NULs.
+std::array<char, kBytesDoTextoDaBatida> Campo(const std::string& texto) {
+    std::array<char, kBytesDoTextoDaBatida> campo{};
+    std::memcpy(campo.data(), texto.data(), std::min(texto.size(), campo.size()));
+    return campo;
+}
+
+struct CasoLido {
+    const char* nome;
+    std::string texto;
+    QDate data;
+    QTime hora;
+};
+
+const CasoLido kLidos[] = {
+    {"iso_com_segundos", "2017-01-23 08:05:59", QDate(2017, 1, 23), QTime(8, 5, 59)},
+    {"iso_sem_segundos", "2017-01-23 08:05", QDate(2017, 1, 23), QTime(8, 5)},
+    {"brasileira_com_segundos", "23/01/2017 08:05:59", QDate(2017, 1, 23), QTime(8, 5, 59)},
+    {"brasileira_sem_segundos", "23/01/2017 08:05", QDate(2017, 1, 23), QTime(8, 5)},
+    {"meia_noite", "2024-02-29 00:00:00", QDate(2024, 2, 29), QTime(0, 0)},
+    {"fim_do_dia", "31/12/1999 23:59:59", QDate(1999, 12, 31), QTime(23, 59, 59)},
+    // 20 characters, no NUL: the whole field is the text.
+    {"vinte_com_brancos", "2017-01-23 08:05:07 ", QDate(2017, 1, 23), QTime(8, 5, 7)},
+    {"vinte_com_brancos_a_esquerda", " 2017-01-23 08:05:07", QDate(2017, 1, 23), QTime(8, 5, 7)},
+    {"vinte_sem_segundos", "    23/01/2017 08:05", QDate(2017, 1, 23), QTime(8, 5)},
+    // Read up to the first NUL: what follows it does not count.
+    {"nul_antes_dos_segundos", std::string("2017-01-23 08:05\0:99xx", 22), QDate(2017, 1, 23),
+     QTime(8, 5)},
+};
+
+class LeMomentoLido : public testing::TestWithParam<CasoLido> {};
+
+TEST_P(LeMomentoLido, DaADataEaHora) {
+    const CasoLido& caso = GetParam();
+    const auto campo = Campo(caso.texto);
+    const auto momento = LeMomentoDaBatida(campo);
+    ASSERT_TRUE(momento.has_value()) << caso.texto;
+    EXPECT_EQ(momento->data, caso.data);
+    EXPECT_EQ(momento->hora, caso.hora);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeMomentoLido, testing::ValuesIn(kLidos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoRecusado {
+    const char* nome;
+    std::string texto;
+};
+
+const CasoRecusado kRecusados[] = {
+    {"vazio", ""},
+    {"zeros", "0000-00-00 00:00:00"},
+    {"trinta_de_fevereiro", "2017-02-30 08:05:00"},
+    {"vinte_e_nove_de_fevereiro_sem_bissexto", "29/02/2023 08:05"},
+    {"mes_13", "2017-13-01 08:05:00"},
+    {"ano_zero", "0000-01-01 08:05:00"},
+    {"vinte_e_quatro_horas", "2017-01-23 24:00:00"},
+    {"minuto_60", "2017-01-23 08:60"},
+    {"segundo_60", "2017-01-23 08:05:60"},
+    {"so_a_data", "2017-01-23"},
+    {"ano_de_dois_digitos", "23/01/17 08:05:00"},
+    {"sem_zeros", "2017-1-23 8:05:00"},
+    {"separador_t", "2017-01-23T08:05:00"},
+    {"dois_brancos", "2017-01-23  08:05:00"},
+    {"segundos_pela_metade", "2017-01-23 08:05:0"},
+    {"letras", "ontem de manha"},
+    {"sinal", "2017-01-+3 08:05:00"},
+    // The 20th character is read when there is no NUL: here it spoils the text.
+    {"vigesimo_caractere", "2017-01-23 08:05:07X"},
+    {"byte_alto", "2017-01-23 08:05:0\xE9"},
+};
+
+class LeMomentoRecusado : public testing::TestWithParam<CasoRecusado> {};
+
+TEST_P(LeMomentoRecusado, NaoDaMomentoNenhum) {
+    const auto campo = Campo(GetParam().texto);
+    EXPECT_FALSE(LeMomentoDaBatida(campo).has_value()) << GetParam().texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeMomentoRecusado, testing::ValuesIn(kRecusados),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
