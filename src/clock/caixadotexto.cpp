@@ -1,0 +1,5 @@
+#include "clock/caixadotexto.h"
+
+QString MinusculasAposAPrimeira(const QString& texto) {
+    return texto.left(1) + texto.mid(1).toLower();
+}

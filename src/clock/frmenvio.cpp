@@ -1,0 +1,133 @@
+#include "clock/frmenvio.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QSvgRenderer>
+
+#include "clock/caixadotexto.h"
+#include "platform/aparencia.h"
+#include "platform/eventos.h"
+#include "platform/mensagem.h"
+#include "platform/programa.h"
+#include "platform/tc400.h"
+#include "terminal/frmconfig.h"
+#include "translation/traduz.h"
+#include "translation/traduzform.h"
+#include "ui_frmenvio.h"
+
+namespace {
+
+const char* const kErroDeComunicacao = "Houve um erro na comunicação";
+const char* const kComunicacaoConcluida = "Comunicação concluída com êxito!";
+
+// The terminal needs this long after the date before it takes the time.
+constexpr float kPausaEntreEnvios = 0.5f;
+
+// The settings window's terminal picture, drawn sharp at the screen's pixel density.
+QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
+    QPixmap figura(tamanho * escala);
+    figura.setDevicePixelRatio(escala);
+    figura.fill(Qt::transparent);
+    QSvgRenderer desenho(QStringLiteral(":/imagens/terminal.svg"));
+    QPainter pintor(&figura);
+    desenho.render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    return figura;
+}
+
+}  // namespace
+
+frmENVIO::frmENVIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmENVIO>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    AplicaAparencia(this);
+    ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
+    ui->lnkDATA_HORA->installEventFilter(this);
+    connect(ui->cmdFECHAR, &korBOTAO::Click, this, &frmENVIO::cmdFECHAR_Click);
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        tela->availableGeometry()));
+    }
+    Form_Load();
+}
+
+frmENVIO::~frmENVIO() = default;
+
+void frmENVIO::Form_Load() {
+    // The settings window holds how the terminal is reached; loading it reads the settings file.
+    frmCONFIG::Carrega();
+    TraduzForm(this);
+    // Translations write words of this caption in capitals ("Send DATE and TIME").
+    ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
+}
+
+void frmENVIO::HabilitaLink(bool habilitado) { ui->lnkDATA_HORA->setEnabled(habilitado); }
+
+void frmENVIO::lnkDATA_HORA_Click() {
+    // Switched off for the whole push: the pauses let clicks through, and a second push must not
+    // start inside this one.
+    HabilitaLink(false);
+    frmCONFIG::Carrega().Conectar();
+
+    bool sucesso = false;
+    const QDate hoje = QDate::currentDate();
+    sucesso = CKT_SetDeviceDate(NumEquipamento, static_cast<std::int16_t>(hoje.year()),
+                                static_cast<std::uint8_t>(hoje.month()),
+                                static_cast<std::uint8_t>(hoje.day())) != 0;
+    if (!sucesso) {
+        // Also what a connection that did not open looks like.
+        MostraMensagem(Traduz(QString::fromUtf8(kErroDeComunicacao)), Icone::Erro);
+    } else {
+        Aguarda(kPausaEntreEnvios);
+        sucesso = false;
+        // Read now, after the pause, so the terminal gets the time it is when the time arrives.
+        const QTime agora = QTime::currentTime();
+        sucesso = CKT_SetDeviceTime(NumEquipamento, static_cast<std::uint8_t>(agora.hour()),
+                                    static_cast<std::uint8_t>(agora.minute()),
+                                    static_cast<std::uint8_t>(agora.second())) != 0;
+        if (!sucesso) {
+            MostraMensagem(Traduz(QString::fromUtf8(kErroDeComunicacao)), Icone::Erro);
+        }
+        Aguarda(kPausaEntreEnvios);
+    }
+    if (sucesso) {
+        MostraMensagem(Traduz(QString::fromUtf8(kComunicacaoConcluida)), Icone::Informacao);
+    }
+
+    frmCONFIG::Carrega().Desconectar();
+    HabilitaLink(true);
+}
+
+void frmENVIO::cmdFECHAR_Click() { EncerraPrograma(0); }
+
+void frmENVIO::Form_Unload() {
+    frmCONFIG::Descarrega();
+    EncerraPrograma(0);
+}
+
+void frmENVIO::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    Form_Unload();
+}
+
+bool frmENVIO::eventFilter(QObject* objeto, QEvent* evento) {
+    // The link is a plain label: a press and release of the left button on it is its click. A
+    // switched-off label still shows its events to this filter, so its state is checked here.
+    if (objeto == ui->lnkDATA_HORA && evento->type() == QEvent::MouseButtonRelease) {
+        const auto* rato = static_cast<QMouseEvent*>(evento);
+        if (rato->button() == Qt::LeftButton && ui->lnkDATA_HORA->isEnabled() &&
+            ui->lnkDATA_HORA->rect().contains(rato->position().toPoint())) {
+            lnkDATA_HORA_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

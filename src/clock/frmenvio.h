@@ -1,0 +1,40 @@
+#pragma once
+// The clock push window: each click on its link sets the terminal's date and then its time to the
+// computer's clock, through the settings window's connection, and tells the outcome in one
+// message box. The window stays for another push; closing it ends the program.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmENVIO;
+}
+
+class frmENVIO : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Loads the window without showing it (Form_Load runs: the settings window is loaded hidden
+    /// and the texts are translated), centred on the screen. Ends the program with an error report
+    /// where the settings window does (an unreadable settings file).
+    explicit frmENVIO(QWidget* parent = nullptr);
+    ~frmENVIO() override;
+
+    /// One push: connect, send the date, half a second later the time read at that moment, one
+    /// message box with the outcome, disconnect. The link stays switched off meanwhile.
+    void lnkDATA_HORA_Click();
+    /// Ends the program at once, whatever is running.
+    void cmdFECHAR_Click();
+    /// The window is being closed: unloads the settings window and ends the program.
+    void Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Form_Load();
+    void HabilitaLink(bool habilitado);
+
+    std::unique_ptr<Ui::frmENVIO> ui;
+};
