@@ -89,8 +89,10 @@ bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString*
         bytes += kFimDeLinha;
     }
     QSaveFile arquivo(caminho);
+    // The explicit flush: a short write while flushing (disk full, file size limit) is not seen by
+    // commit(), which would then put the truncated file in the old one's place.
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() ||
-        !arquivo.commit()) {
+        !arquivo.flush() || !arquivo.commit()) {
         if (erro != nullptr) {
             *erro = Explica(caminho, arquivo.errorString());
         }

@@ -10,6 +10,7 @@
 #include "platform/conversoes.h"
 #include "platform/programa.h"
 #include "startup/textos.h"
+#include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 #include "translation/traduz.h"
 
@@ -62,7 +63,7 @@ void AbreTela(QString operacao) {
     // Each window is created here and shown modeless; from then on it decides when the program
     // ends. Until the windows are built, every code opens nothing and the program ends at once.
     if (operacao == u"CONF") {
-        // settings window frmCONFIG
+        frmCONFIG::Carrega().show();
     } else if (operacao == u"ENV") {
         // clock push window frmENVIO
     } else if (operacao == u"COL") {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QSvgRenderer>
 
 #include "platform/aparencia.h"
@@ -71,15 +72,15 @@ void frmCONFIG::Descarrega() { delete janelaUnica().data(); }
 bool frmCONFIG::EstaCarregado() { return !janelaUnica().isNull(); }
 
 frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
-    ui->setupUi(this);
+    // The look first: the labels' own sizes in the form build on the window's font and palette.
     AplicaAparencia(this);
+    ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        QRect posicao(QPoint(), size());
-        posicao.moveCenter(tela->availableGeometry().center());
-        move(posicao.topLeft());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        tela->availableGeometry()));
     }
     ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
 
@@ -88,6 +89,15 @@ frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
     connect(ui->cmdCANCELAR, &korBOTAO::Click, this, &frmCONFIG::cmdCANCELAR_Click);
 
     Form_Load();
+
+    // The keyboard starts in the first control of the focus order that takes it, as the window
+    // opens; a switched-off box passes it on.
+    QWidget* primeiro = ui->txtIP;
+    while (primeiro != this &&
+           !(primeiro->isEnabled() && (primeiro->focusPolicy() & Qt::TabFocus))) {
+        primeiro = primeiro->nextInFocusChain();
+    }
+    primeiro->setFocus(Qt::TabFocusReason);
 }
 
 frmCONFIG::~frmCONFIG() = default;

@@ -1,0 +1,178 @@
+// Conectar and Desconectar: the exact calls into the terminal library (a fake that records them),
+// and the real link through the stand-in library to the terminal simulator, over TCP and serial.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+
+#include "ambiente_do_terminal.h"
+#include "simulador.h"
+#include "tc400_falso.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Conexao : public AmbienteDoTerminal {
+protected:
+    void SetUp() override {
+        AmbienteDoTerminal::SetUp();
+        DefineFuncoesTc400(falso_.Tabela());
+    }
+
+    teste::Tc400Falso falso_;
+};
+
+struct CasoDeRegistro {
+    QByteArray arquivo;  // the settings file; empty: none
+    std::string chamada;
+};
+
+TEST_F(Conexao, RegistraComoAsConfiguracoesDizem) {
+    const CasoDeRegistro casos[] = {
+        {"", "CKT_RegisterNet 12 "},
+        {" 0 \r\n10.0.0.5\r\n3\r\n", "CKT_RegisterNet 12 10.0.0.5"},
+        {" 0 \r\n 10.0.0.5  \r\n\r\n", "CKT_RegisterNet 12  10.0.0.5  "},
+        {" 0 \r\nnot an address\r\n\r\n", "CKT_RegisterNet 12 not an address"},
+        {" 1 \r\n10.0.0.5\r\n3\r\n", "CKT_RegisterSno 12 3"},
+        {" 1 \r\n\r\n 3\r\n", "CKT_RegisterSno 12 3"},
+        {" 1 \r\n\r\n3abc\r\n", "CKT_RegisterSno 12 3"},
+        {" 1 \r\n\r\n1 2\r\n", "CKT_RegisterSno 12 12"},
+        {" 1 \r\n\r\n\r\n", "CKT_RegisterSno 12 0"},
+        {" 1 \r\n\r\n2.5\r\n", "CKT_RegisterSno 12 2"},
+        {" 1 \r\n\r\n3.5\r\n", "CKT_RegisterSno 12 4"},
+        {" 1 \r\n\r\n-1\r\n", "CKT_RegisterSno 12 -1"},
+    };
+    for (const CasoDeRegistro& caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        QFile::remove(Arquivo());
+        if (!caso.arquivo.isEmpty()) {
+            GravaBytes(Arquivo(), caso.arquivo);
+        }
+        frmCONFIG::Descarrega();
+        falso_.chamadas.clear();
+        frmCONFIG::Carrega().Conectar();
+        frmCONFIG::Carrega().Desconectar();
+        EXPECT_EQ(falso_.chamadas,
+                  (std::vector<std::string>{caso.chamada, "CKT_UnregisterSnoNet 12"}));
+    }
+    EXPECT_TRUE(mensagens_.empty());
+}
+
+TEST_F(Conexao, EnderecoVaiEmWindows1252) {
+    GravaBytes(Arquivo(), " 0 \r\ncaf\xe9\r\n\r\n");
+    std::string recebido;
+    FuncoesTc400 tabela = falso_.Tabela();
+    tabela.RegisterNet = [&](std::int32_t, const char* endereco) {
+        recebido = endereco;
+        return 1;
+    };
+    DefineFuncoesTc400(tabela);
+    frmCONFIG::Carrega().Conectar();
+    EXPECT_EQ(recebido, "caf\xe9");
+}
+
+TEST_F(Conexao, VoltaMeioSegundoDepoisDoRegistroAtendendoAJanela) {
+    QElapsedTimer desdeORegistro;
+    falso_.aoChamar = [&](const std::string& chamada) {
+        if (chamada.rfind("CKT_Register", 0) == 0) {
+            desdeORegistro.start();
+        }
+    };
+    frmCONFIG& janela = frmCONFIG::Carrega();
+    bool atendida = false;
+    QTimer::singleShot(50, [&] { atendida = true; });
+
+    janela.Conectar();
+
+    ASSERT_TRUE(desdeORegistro.isValid());
+    EXPECT_GE(desdeORegistro.elapsed(), 500);
+    EXPECT_LT(desdeORegistro.elapsed(), 10000) << "hang guard";
+    EXPECT_TRUE(atendida) << "window events are handled during the pause";
+}
+
+TEST_F(Conexao, PortaAlemDe32BitsEncerraComRelatoSemRegistrar) {
+    for (const char* porta : {"2147483648", "1e10", "-2147483649"}) {
+        SCOPED_TRACE(porta);
+        GravaBytes(Arquivo(), QByteArray(" 1 \r\n\r\n") + porta + "\r\n");
+        frmCONFIG::Descarrega();
+        mensagens_.clear();
+        falso_.chamadas.clear();
+        EXPECT_EQ(StatusDoFim([] { frmCONFIG::Carrega().Conectar(); }), 1);
+        EXPECT_TRUE(falso_.chamadas.empty());
+        ASSERT_EQ(mensagens_.size(), 1u);
+        EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
+        EXPECT_TRUE(mensagens_[0].texto.contains(porta)) << mensagens_[0].texto.toStdString();
+    }
+}
+
+// The real library, found in the program folder as the program finds it, and the simulator
+// playing terminal 12.
+class ConexaoReal : public AmbienteDoTerminal {
+protected:
+    void SetUp() override {
+        AmbienteDoTerminal::SetUp();
+        const QString biblioteca = QStringLiteral(PASTA_DO_PROGRAMA) + "libtc400.so";
+        ASSERT_TRUE(QFile::copy(biblioteca, CaminhoApp + "libtc400.so"))
+            << biblioteca.toStdString();
+        qputenv("TC400_TIMEOUT_MS", "5000");
+    }
+
+    void TearDown() override {
+        simulador_.Termina();
+        AmbienteDoTerminal::TearDown();
+    }
+
+    /// Connects and disconnects through the settings in `arquivo`; the simulator must see both.
+    void ConectaEDesconecta(const QByteArray& arquivo) {
+        GravaBytes(Arquivo(), arquivo);
+        frmCONFIG& janela = frmCONFIG::Carrega();
+        QElapsedTimer relogio;
+        relogio.start();
+        janela.Conectar();
+        EXPECT_GE(relogio.elapsed(), 500);
+        EXPECT_TRUE(simulador_.EsperaComando("connect", 10s));
+        janela.Desconectar();
+        EXPECT_TRUE(simulador_.EsperaComando("disconnect", 10s));
+        EXPECT_TRUE(mensagens_.empty());
+    }
+
+    teste::Simulador simulador_;
+};
+
+TEST_F(ConexaoReal, PorTcp) {
+    std::string erro;
+    ASSERT_TRUE(simulador_.Inicia({"--number", "12", "--listen", "127.0.0.1:0"}, &erro)) << erro;
+    qputenv("TC400_PORT", QByteArray::number(simulador_.Porta()));
+    ConectaEDesconecta(" 0 \r\n" + QByteArray::fromStdString(simulador_.Host()) + "\r\n\r\n");
+}
+
+struct CasoSerial {
+    const char* textoDaPorta;
+    int portaRegistrada;
+};
+
+void PrintTo(const CasoSerial& caso, std::ostream* saida) {
+    *saida << '"' << caso.textoDaPorta << "\" registers " << caso.portaRegistrada;
+}
+
+class ConexaoSerial : public ConexaoReal, public ::testing::WithParamInterface<CasoSerial> {};
+
+TEST_P(ConexaoSerial, PelaPortaCom) {
+    const std::string ligacao = raiz_.filePath("com").toStdString();
+    std::string erro;
+    ASSERT_TRUE(simulador_.Inicia({"--number", "12", "--serial", ligacao}, &erro)) << erro;
+    // Only the port the text names leads to the simulator.
+    qputenv(("TC400_COM" + std::to_string(GetParam().portaRegistrada)).c_str(),
+            QByteArray::fromStdString(simulador_.Serial()));
+    ConectaEDesconecta(QByteArray(" 1 \r\n\r\n") + GetParam().textoDaPorta + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Portas, ConexaoSerial,
+                         ::testing::Values(CasoSerial{"3", 3}, CasoSerial{"1 2", 12},
+                                           CasoSerial{"2.5", 2}, CasoSerial{"3.5", 4}),
+                         [](const ::testing::TestParamInfo<CasoSerial>& info) {
+                             return "Porta" + std::to_string(info.param.portaRegistrada);
+                         });
+
+}  // namespace
