@@ -127,6 +127,11 @@ std::vector<std::string> Simulador::Comandos() const {
     return comandos;
 }
 
+std::vector<std::string> Simulador::Linhas() const {
+    std::lock_guard trava(mutex_);
+    return linhas_;
+}
+
 bool Simulador::EsperaComando(const std::string& prefixo, std::chrono::milliseconds limite,
                               int vezes) {
     std::unique_lock trava(mutex_);

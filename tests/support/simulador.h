@@ -41,6 +41,9 @@ public:
     /// The commands logged so far, without their time of day: "connect", "setdate 2026-12-16",
     /// "settime 08:05:00", "download 100", "clear 100", "disconnect".
     std::vector<std::string> Comandos() const;
+    /// The same commands as logged, each with the time of day it came in on this machine's clock:
+    /// "08:05:00.123 setdate 2026-12-16".
+    std::vector<std::string> Linhas() const;
     /// Waits until `vezes` commands starting with `prefixo` have been logged. False after `limite`.
     bool EsperaComando(const std::string& prefixo,
                        std::chrono::milliseconds limite = std::chrono::seconds(10), int vezes = 1);

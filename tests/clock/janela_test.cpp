@@ -1,0 +1,184 @@
+// The clock push window itself: what loading it does, its texts in each language, its look, the
+// message texts of a push, and what its close handlers do.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QImage>
+#include <QTest>
+
+#include "ambiente_do_envio.h"
+#include "clock/caixadotexto.h"
+#include "platform/tc400.h"
+#include "tc400_falso.h"
+
+namespace {
+
+TEST(MinusculasAposAPrimeira, GuardaAPrimeiraEBaixaAsDemais) {
+    const struct {
+        QString texto, esperado;
+    } casos[] = {
+        {"Send DATE and TIME", "Send date and time"},
+        {"Enviar FECHA y HORA", "Enviar fecha y hora"},
+        {"Enviar data e hora", "Enviar data e hora"},
+        {"eNVIAR", "enviar"},  // the first character is kept, not raised
+        {"ÉSTE É", "Éste é"},
+        {"X", "X"},
+        {"", ""},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(MinusculasAposAPrimeira(caso.texto), caso.esperado) << caso.texto.toStdString();
+    }
+}
+
+class Janela : public AmbienteDoEnvio {};
+
+TEST_F(Janela, CarregarDeixaAJanelaDeConfiguracoesCarregadaEEscondida) {
+    ASSERT_FALSE(frmCONFIG::EstaCarregado());
+    AbreJanela();
+    ASSERT_TRUE(frmCONFIG::EstaCarregado());
+    EXPECT_FALSE(frmCONFIG::Carrega().isVisible());
+    EXPECT_TRUE(Link()->isEnabled());
+    EXPECT_TRUE(mensagens_.empty());
+}
+
+struct Legendas {
+    int idioma;
+    const char* titulo;  // the window's caption and its title label
+    const char* link;
+    const char* botao;
+};
+
+class LegendasDaJanela : public AmbienteDoEnvio, public ::testing::WithParamInterface<Legendas> {};
+
+TEST_P(LegendasDaJanela, TraduzidasComOLinkEmMinusculas) {
+    const Legendas& caso = GetParam();
+    if (caso.idioma != 0) EscolheIdioma(caso.idioma);
+    frmENVIO& janela = AbreJanela();
+    EXPECT_EQ(janela.windowTitle(), caso.titulo);
+    EXPECT_EQ(janela.findChild<QLabel*>("Label4")->text(), caso.titulo);
+    EXPECT_EQ(Link()->text(), caso.link);
+    EXPECT_EQ(Fechar()->Text(), caso.botao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Idiomas, LegendasDaJanela,
+    ::testing::Values(Legendas{0, "Enviar Dados", "Enviar data e hora", "Fechar"},
+                      Legendas{1, "Send data", "Send date and time", "Close"},
+                      Legendas{2, "Enviar datos", "Enviar fecha y hora", "Cerrar"}),
+    [](const auto& info) { return std::to_string(info.param.idioma); });
+
+TEST_F(Janela, AparenciaDoFormulario) {
+    frmENVIO& janela = AbreJanela();
+    EXPECT_EQ(janela.size(), QSize(280, 157));
+    EXPECT_EQ(janela.minimumSize(), janela.maximumSize());
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const QImage imagem = janela.grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(270, 100), QColor(235, 240, 246));
+    // The link is drawn in its blue, underlined, with a hand over it.
+    bool azul = false;
+    const QImage link = Link()->grab().toImage();
+    for (int y = 0; y < link.height() && !azul; ++y) {
+        for (int x = 0; x < link.width() && !azul; ++x)
+            azul = link.pixelColor(x, y) == QColor(0, 0, 192);
+    }
+    EXPECT_TRUE(azul);
+    EXPECT_TRUE(Link()->font().underline());
+    EXPECT_EQ(Link()->cursor().shape(), Qt::PointingHandCursor);
+    // The terminal picture is there.
+    const auto* figura = janela.findChild<QLabel*>("Image1");
+    ASSERT_NE(figura, nullptr);
+    EXPECT_FALSE(figura->pixmap().isNull());
+}
+
+// The message texts pass through the translation, and the date goes with all its digits.
+struct Desfecho {
+    const char* nome;
+    int idioma;
+    std::set<std::string> falham;
+    const char* mensagem;
+    Icone icone;
+    int chamadasDeHora;
+};
+
+class DesfechoTraduzido : public AmbienteDoEnvio, public ::testing::WithParamInterface<Desfecho> {
+protected:
+    void TearDown() override {
+        DefineFuncoesTc400(std::nullopt);
+        AmbienteDoEnvio::TearDown();
+    }
+};
+
+TEST_P(DesfechoTraduzido, MensagemNoIdiomaEscolhido) {
+    const Desfecho& caso = GetParam();
+    if (caso.idioma != 0) EscolheIdioma(caso.idioma);
+    teste::Tc400Falso falso;
+    falso.falham = caso.falham;
+    DefineFuncoesTc400(falso.Tabela());
+    AbreJanela();
+    const QDate hoje = QDate::currentDate();
+    QTest::mouseClick(Link(), Qt::LeftButton);
+
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].texto, QString::fromUtf8(caso.mensagem));
+    EXPECT_EQ(mensagens_[0].icone, caso.icone);
+    ASSERT_GE(falso.chamadas.size(), 3u);
+    EXPECT_EQ(falso.chamadas[0], "CKT_RegisterNet 12 ");  // no settings file: empty address
+    const std::string data = "CKT_SetDeviceDate 12 " + std::to_string(hoje.year()) + " " +
+                             std::to_string(hoje.month()) + " " + std::to_string(hoje.day());
+    EXPECT_EQ(falso.chamadas[1], data);
+    EXPECT_EQ(std::count_if(
+                  falso.chamadas.begin(), falso.chamadas.end(),
+                  [](const std::string& c) { return c.rfind("CKT_SetDeviceTime 12 ", 0) == 0; }),
+              caso.chamadasDeHora);
+    EXPECT_EQ(falso.chamadas.back(), "CKT_UnregisterSnoNet 12");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DesfechoTraduzido,
+    ::testing::Values(
+        Desfecho{
+            "ExitoEmEspanhol", 2, {}, "¡Comunicación finalizada con exito!", Icone::Informacao, 1},
+        Desfecho{"DataRecusadaEmEspanhol",
+                 2,
+                 {"CKT_SetDeviceDate"},
+                 "Hubo un error en la comunicación",
+                 Icone::Erro,
+                 0},
+        Desfecho{"HoraRecusadaEmIngles",
+                 1,
+                 {"CKT_SetDeviceTime"},
+                 "Houve um erro na comunicação",
+                 Icone::Erro,
+                 1},
+        Desfecho{"ExitoEmIngles", 1, {}, "Comunicação concluída com êxito!", Icone::Informacao, 1}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Ending the program is observed through its seam, which throws instead; the handlers are called
+// directly here, as a throw may not cross Qt's event delivery. The real clicks and closes, also in
+// the middle of a push, are in fechamento_test.cpp, out of process.
+TEST_F(Janela, FecharEncerraOProgramaSemDescarregarNada) {
+    frmENVIO& janela = AbreJanela();
+    try {
+        janela.cmdFECHAR_Click();
+        ADD_FAILURE() << "the program went on";
+    } catch (const ProgramaEncerrado& fim) {
+        EXPECT_EQ(fim.status, 0);
+    }
+    EXPECT_TRUE(frmCONFIG::EstaCarregado());
+}
+
+TEST_F(Janela, FecharAJanelaDescarregaAsConfiguracoesEEncerraOPrograma) {
+    frmENVIO& janela = AbreJanela();
+    try {
+        janela.Form_Unload();
+        ADD_FAILURE() << "the program went on";
+    } catch (const ProgramaEncerrado& fim) {
+        EXPECT_EQ(fim.status, 0);
+    }
+    EXPECT_FALSE(frmCONFIG::EstaCarregado());
+}
+
+}  // namespace
