@@ -239,6 +239,12 @@ TEST_F(JanelaDeConfiguracoes, ArquivoSerialAbreEmSerialComOsTextosIntactos) {
     EXPECT_EQ(Porta()->Text(), " 3 ");
 }
 
+TEST_F(JanelaDeConfiguracoes, EmSerialOFocoComecaNaPorta) {
+    GravaBytes(Arquivo(), " 1 \r\n10.0.0.5\r\n3\r\n");
+    MostraEAtiva();
+    EXPECT_EQ(QApplication::focusWidget(), Porta()) << "the IP box is switched off";
+}
+
 TEST_F(JanelaDeConfiguracoes, ArquivoEstranhoAbreEmTcpIpEPodeSerCorrigido) {
     GravaBytes(Arquivo(), "7 lixo");
     Janela();
