@@ -28,6 +28,8 @@ constexpr std::size_t kPosicaoTexto = 20;
 // Batch requests kept under way, so that the terminal prepares the next batches while the
 // program writes the current one; topped up when half of them have been answered.
 constexpr std::uint32_t kJanela = 16;
+// How long a serial line must stay quiet before a handshake is sent on it.
+constexpr std::chrono::milliseconds kSilencioSerial{50};
 
 struct Faixa {
     std::uint64_t primeiro;
@@ -177,8 +179,32 @@ Terminal* Encontra(std::int32_t numero) {
     return it == terminais.end() ? nullptr : &it->second;
 }
 
+// The handshake: the terminal must answer to `numero`. A serial line may still carry answers
+// meant for a former user of the line (a program that vanished in the middle of a download): the
+// line is first let run quiet, and anything before the handshake answer or a refusal is skipped,
+// all within the same deadline.
+bool Cumprimenta(Terminal& t, std::int32_t numero, bool serial, Prazo prazo) {
+    if (serial && !t.ligacao->DescartaAteSilencio(kSilencioSerial, prazo)) return false;
+    std::vector<std::uint8_t> quadro;
+    EscrevePedido(quadro, numero, PedidoOla{});
+    if (!t.ligacao->Envia(quadro, prazo)) return false;
+    for (;;) {
+        const auto recebido = t.ligacao->Recebe(prazo, serial);
+        if (!recebido) return false;
+        const auto resposta = DecodificaResposta(*recebido);
+        const auto* ola = resposta ? std::get_if<RespostaOla>(&*resposta) : nullptr;
+        if (ola != nullptr && recebido->terminal == numero) {
+            t.sessao = ola->sessao;
+            return true;
+        }
+        const bool decide =
+            recebido->codigo == Codigo::OlaAceito || recebido->codigo == Codigo::Recusado;
+        if (!serial || decide) return false;
+    }
+}
+
 template <typename AbreLigacao>
-std::int32_t Registra(std::int32_t numero, AbreLigacao abre) {
+std::int32_t Registra(std::int32_t numero, bool serial, AbreLigacao abre) {
     std::lock_guard trava(estado().mutex);
     auto& terminais = estado().terminais;
     if (auto it = terminais.find(numero); it != terminais.end()) {
@@ -187,10 +213,10 @@ std::int32_t Registra(std::int32_t numero, AbreLigacao abre) {
     }
     Terminal t;
     t.timeout = TimeoutDoAmbiente();
-    t.ligacao = abre(PrazoDe(t));
-    RespostaOla ola{};
-    if (!t.ligacao || !Pede(t, numero, PedidoOla{}, &ola)) return 0;
-    t.sessao = ola.sessao;
+    // One deadline for reaching the terminal and hearing it answer.
+    const Prazo prazo = PrazoDe(t);
+    t.ligacao = abre(prazo);
+    if (!t.ligacao || !Cumprimenta(t, numero, serial, prazo)) return 0;
     terminais.emplace(numero, std::move(t));
     return 1;
 }
@@ -234,13 +260,14 @@ std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp) {
     const std::string endereco(enderecoIp, strnlen(enderecoIp, 256));
     const auto porta = PortaDoAmbiente();
     if (!porta) return 0;
-    return Registra(terminal,
+    return Registra(terminal, false,
                     [&](Prazo prazo) { return Ligacao::AbreTcp(endereco.c_str(), *porta, prazo); });
 }
 
 std::int32_t CKT_RegisterSno(std::int32_t terminal, std::int32_t porta) {
     if (porta < 1) return 0;
-    return Registra(terminal, [&](Prazo) { return Ligacao::AbreSerial(DispositivoSerial(porta)); });
+    return Registra(terminal, true,
+                    [&](Prazo) { return Ligacao::AbreSerial(DispositivoSerial(porta)); });
 }
 
 std::int32_t CKT_UnregisterSnoNet(std::int32_t terminal) {

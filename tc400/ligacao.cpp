@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -119,7 +120,20 @@ bool Ligacao::Envia(std::span<const std::uint8_t> bytes, Prazo prazo) {
     return true;
 }
 
-std::optional<Quadro> Ligacao::Recebe(Prazo prazo) {
+bool Ligacao::DescartaAteSilencio(std::chrono::milliseconds silencio, Prazo prazo) {
+    inicio_ = fim_ = 0;
+    for (;;) {
+        const auto quieto = std::chrono::steady_clock::now() + silencio;
+        if (quieto > prazo) return Falha();
+        if (!EsperaPronto(fd_, POLLIN, quieto)) return !falhou_;
+        const ssize_t n = ::read(fd_, entrada_.data(), entrada_.size());
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return Falha();
+        }
+    }
+}
+
+std::optional<Quadro> Ligacao::Recebe(Prazo prazo, bool ressincroniza) {
     if (falhou_) return std::nullopt;
     // The frame handed out last time is done with: its bytes may move now.
     if (inicio_ == fim_) {
@@ -138,8 +152,14 @@ std::optional<Quadro> Ligacao::Recebe(Prazo prazo) {
             return leitura.quadro;
         }
         if (leitura.estado == EstadoLeitura::Invalido) {
-            Falha();
-            return std::nullopt;
+            if (!ressincroniza) {
+                Falha();
+                return std::nullopt;
+            }
+            const auto* inicio = entrada_.data() + inicio_;
+            const auto* fim = entrada_.data() + fim_;
+            inicio_ = std::size_t(std::find(inicio + 1, fim, kMagia0) - entrada_.data());
+            continue;
         }
         if (entrada_.size() - fim_ < kBlocoDeLeitura) {
             // Room for the largest frame plus one read always exists once compacted.

@@ -34,8 +34,13 @@ public:
     /// Writes all of `bytes` before `prazo`; false (and the link failed) otherwise.
     bool Envia(std::span<const std::uint8_t> bytes, Prazo prazo);
     /// The next whole frame from the terminal, read before `prazo`; its payload stays valid until
-    /// the next call. Nothing (and the link failed) on timeout, end of link or a bad frame.
-    std::optional<Quadro> Recebe(Prazo prazo);
+    /// the next call. Nothing (and the link failed) on timeout, end of link or a bad frame; with
+    /// `ressincroniza`, bytes that are no frame are skipped instead, up to the next frame.
+    std::optional<Quadro> Recebe(Prazo prazo, bool ressincroniza = false);
+
+    /// Reads and drops whatever arrives until the line has been quiet for `silencio`; false (and
+    /// the link failed) when it is not quiet before `prazo`.
+    bool DescartaAteSilencio(std::chrono::milliseconds silencio, Prazo prazo);
 
     bool Falhou() const { return falhou_; }
 

@@ -127,7 +127,7 @@ public:
             std::size_t tcp = 0;
             for (auto& link : links_) {
                 short eventos = 0;
-                if (link->serial || link->Pendente() < kLimiteSaida) eventos |= POLLIN;
+                if (link->Pendente() < kLimiteSaida) eventos |= POLLIN;
                 if (link->Pendente() > 0) eventos |= POLLOUT;
                 if (link->prontoEm) {
                     const auto ms =
@@ -302,7 +302,7 @@ private:
     }
 
     void Processa(Link& link) {
-        while (!link.encerrar && !link.fechar && (link.serial || link.Pendente() < kLimiteSaida)) {
+        while (!link.encerrar && !link.fechar && link.Pendente() < kLimiteSaida) {
             const std::span<const std::uint8_t> bytes(link.entrada.data() + link.entradaInicio,
                                                       link.entrada.size() - link.entradaInicio);
             if (bytes.empty()) break;
@@ -373,12 +373,9 @@ private:
         }
         if (ola) {
             FimDeSessao(link);
-            if (link.serial) {
-                // Whatever a former user of the line left unread is of no use to the new one.
-                link.saida.clear();
-                link.saidaInicio = 0;
-                link.silencio = false;
-            }
+            // Answers still queued for a former user of the serial line go out whole before this
+            // one: the library skips them, where a frame cut short would garble the handshake.
+            link.silencio = false;
             link.sessao = true;
             link.sessaoId = aleatorio_();
             Anota("connect");

@@ -199,6 +199,7 @@ TEST_P(PorMeio, ALinkCutInTheMiddleOfABatchAnswers0AtTheNextPollAndNothingIsEras
     EXPECT_EQ(CKT_ClearClockingRecord(kTerminal, 0, 0), 0);
 
     EXPECT_EQ(teste::LeLinhas(Armazem()).size(), 1000u);
+    ASSERT_TRUE(sim.EsperaComando("disconnect"));  // the cut
     const auto comandos = sim.Comandos();
     EXPECT_EQ(std::count_if(comandos.begin(), comandos.end(),
                             [](const std::string& c) { return c.rfind("clear", 0) == 0; }),
@@ -341,6 +342,7 @@ TEST_F(ComSimulador, RefusedDateOrTimeAnswers0AndTheLinkStays) {
     std::int32_t handle = 0;
     ASSERT_EQ(CKT_GetClockingRecordEx(kTerminal, &handle), 1);
     EXPECT_EQ(Baixa(handle).registros.size(), 3u);
+    ASSERT_TRUE(sim.EsperaComando("download"));  // the log is read on its own thread
     EXPECT_EQ(sim.Comandos(), (std::vector<std::string>{"connect", "setdate 2026-12-16 refused",
                                                         "settime 08:05:00 refused", "download 3"}));
     // Impossible values never reach the terminal.

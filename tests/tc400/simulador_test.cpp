@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/programa.h"
 #include "platform/tc400.h"
@@ -249,4 +250,42 @@ TEST_F(Simulador, HelpNamesEveryFlagAndFault) {
           "bad-date-at=", "full-date-text", "wrong-number", "listening", "setdate", "clear"}) {
         EXPECT_NE(ajuda.find(termo), std::string::npos) << termo;
     }
+}
+
+// A program that vanished in the middle of a download leaves answers on the serial line that
+// nobody read; the next program to register on that line must not take them for its own.
+TEST_F(Simulador, ASerialLineLeftMidDownloadServesTheNextProgram) {
+    std::string erro;
+    const std::string com = pasta.Caminho() + "/com2";
+    ASSERT_TRUE(sim.Inicia({"--number", "3", "--serial", com, "--generate", "3000"}, &erro))
+        << erro;
+    {
+        const int fd = ::open(com.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        auto pedidos = Pedido(tc400::PedidoOla{});
+        const auto download = Pedido(tc400::PedidoDownload{});
+        pedidos.insert(pedidos.end(), download.begin(), download.end());
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            const auto lote = Pedido(tc400::PedidoLote{1, i});
+            pedidos.insert(pedidos.end(), lote.begin(), lote.end());
+        }
+        ASSERT_EQ(::write(fd, pedidos.data(), pedidos.size()), ssize_t(pedidos.size()));
+        ASSERT_TRUE(sim.EsperaComando("download 3000"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(fd);
+    }
+    ::setenv("TC400_COM2", com.c_str(), 1);
+    ASSERT_EQ(CKT_RegisterSno(kTerminal, 2), 1);
+    std::int32_t handle = 0, total = 0, quantidade = 0;
+    std::uintptr_t lote = 0;
+    ASSERT_EQ(CKT_GetClockingRecordEx(kTerminal, &handle), 1);
+    std::int32_t resposta = 0;
+    std::int64_t recebidos = 0;
+    do {
+        resposta = CKT_GetClockingRecordProgress(handle, &total, &quantidade, &lote);
+        if (resposta != 0) recebidos += quantidade;
+        if (lote != 0) CKT_FreeMemory(lote);
+    } while (resposta == 2);
+    EXPECT_EQ(resposta, 1);
+    EXPECT_EQ(recebidos, 3000);
 }
