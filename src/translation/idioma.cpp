@@ -32,7 +32,9 @@ QString SemEspacosEmVolta(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
-quint8 SoIdiomasConhecidos(qint64 codigo) { return codigo == 1 || codigo == 2 ? codigo : 0; }
+quint8 SoIdiomasConhecidos(qint64 codigo) {
+    return codigo == 1 || codigo == 2 ? static_cast<quint8>(codigo) : quint8{0};
+}
 
 }  // namespace
 
