@@ -42,6 +42,8 @@ const CasoDeLinha kCasosDeLinha[] = {
      "0000000000000000000707/06/000501:02E0000000003"},
 };
 
+void PrintTo(const CasoDeLinha& c, std::ostream* os) { *os << c.nome; }
+
 class FormataLinhaTeste : public testing::TestWithParam<CasoDeLinha> {};
 
 TEST_P(FormataLinhaTeste, EscreveOs46CaracteresEoCrLf) {

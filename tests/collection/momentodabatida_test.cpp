@@ -39,6 +39,8 @@ const CasoLido kLidos[] = {
      QTime(8, 5)},
 };
 
+void PrintTo(const CasoLido& c, std::ostream* os) { *os << c.nome; }
+
 class LeMomentoLido : public testing::TestWithParam<CasoLido> {};
 
 TEST_P(LeMomentoLido, DaADataEaHora) {
@@ -80,6 +82,8 @@ const CasoRecusado kRecusados[] = {
     {"vigesimo_caractere", "2017-01-23 08:05:07X"},
     {"byte_alto", "2017-01-23 08:05:0\xE9"},
 };
+
+void PrintTo(const CasoRecusado& c, std::ostream* os) { *os << c.nome; }
 
 class LeMomentoRecusado : public testing::TestWithParam<CasoRecusado> {};
 

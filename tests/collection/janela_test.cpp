@@ -1,0 +1,134 @@
+// The collection window itself: what loading it does, its look and texts, and that it cannot be
+// closed.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "ambiente_da_coleta.h"
+
+namespace {
+
+class JanelaDaColeta : public AmbienteDaColeta {
+protected:
+    QLabel* Rotulo(const char* nome) const { return janela_->findChild<QLabel*>(nome); }
+};
+
+TEST_F(JanelaDaColeta, CarregarPreparaABarraOTimerEAsConfiguracoes) {
+    ASSERT_FALSE(frmCONFIG::EstaCarregado());
+    AbreJanela();
+    EXPECT_TRUE(frmCONFIG::EstaCarregado());
+    EXPECT_FALSE(frmCONFIG::Carrega().isVisible());
+    EXPECT_EQ(Barra()->Max(), 100);
+    EXPECT_EQ(Barra()->Value(), 0);
+    EXPECT_TRUE(Cancelar()->Enabled());
+    ASSERT_NE(Timer(), nullptr);
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_TRUE(Timer()->isSingleShot());
+    EXPECT_EQ(Timer()->interval(), 100);
+    Timer()->stop();
+}
+
+TEST_F(JanelaDaColeta, FormularioComoDesenhado) {
+    frmCOLETA& janela = AbreJanela();
+    Timer()->stop();
+    EXPECT_EQ(janela.objectName(), "frmCOLETA");
+    EXPECT_EQ(janela.size(), QSize(295, 130));
+    EXPECT_EQ(janela.minimumSize(), janela.maximumSize());
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const struct {
+        const char* nome;
+        QRect lugar;
+        const char* texto;
+        qreal pontos;
+        bool negrito;
+    } rotulos[] = {
+        {"Label1", {12, 12, 134, 18}, "Receber Dados", 12, true},
+        {"Label6", {108, 48, 67, 16}, "Coletando", 9.75, false},
+        {"Label2", {172, 48, 17, 16}, "...", 9.75, false},
+    };
+    for (const auto& r : rotulos) {
+        QLabel* rotulo = Rotulo(r.nome);
+        ASSERT_NE(rotulo, nullptr) << r.nome;
+        EXPECT_EQ(rotulo->geometry(), r.lugar) << r.nome;
+        EXPECT_EQ(rotulo->text(), r.texto);
+        EXPECT_DOUBLE_EQ(rotulo->font().pointSizeF(), r.pontos) << r.nome;
+        EXPECT_EQ(rotulo->font().bold(), r.negrito) << r.nome;
+        EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), QColor(85, 84, 102)) << r.nome;
+    }
+    EXPECT_EQ(Barra()->geometry(), QRect(16, 68, 257, 25));
+    EXPECT_EQ(Cancelar()->geometry(), QRect(96, 100, 85, 20));
+    EXPECT_EQ(Cancelar()->Text(), "Cancelar");
+    EXPECT_DOUBLE_EQ(Cancelar()->font().pointSizeF(), 8.25);
+
+    const QImage imagem = janela.grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(280, 20), QColor(235, 240, 246));
+}
+
+struct Legendas {
+    int idioma;
+    const char* titulo;
+    const char* receber;
+    const char* coletando;
+    const char* botao;
+};
+
+void PrintTo(const Legendas& l, std::ostream* os) { *os << "idioma " << l.idioma; }
+
+class LegendasDaColeta : public JanelaDaColeta, public ::testing::WithParamInterface<Legendas> {};
+
+TEST_P(LegendasDaColeta, NoIdiomaEscolhido) {
+    const Legendas& caso = GetParam();
+    if (caso.idioma != 0) {
+        QFile arquivo(raiz_.filePath("cfglan.ini"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray::number(caso.idioma) + "\r\n");
+        arquivo.close();
+        LerIdioma();
+        ASSERT_EQ(Idioma, caso.idioma);
+    }
+    frmCOLETA& janela = AbreJanela();
+    Timer()->stop();
+    EXPECT_EQ(janela.windowTitle(), caso.titulo);
+    EXPECT_EQ(Rotulo("Label1")->text(), caso.receber);
+    EXPECT_EQ(Rotulo("Label6")->text(), caso.coletando);
+    EXPECT_EQ(Rotulo("Label2")->text(), "...");
+    EXPECT_EQ(Cancelar()->Text(), caso.botao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Idiomas, LegendasDaColeta,
+    ::testing::Values(Legendas{0, "Coleta", "Receber Dados", "Coletando", "Cancelar"},
+                      Legendas{1, "Collection", "Receiving data", "Collecting", "Cancel"},
+                      Legendas{2, "Colecta", "Recibiendo datos", "Colectando", "Cancelar"}),
+    [](const auto& info) { return std::to_string(info.param.idioma); });
+
+// Neither the title bar, nor the window manager, nor the keyboard closes it, before or after a
+// cancel; a second click on the switched-off button changes nothing.
+TEST_F(JanelaDaColeta, RecusaTodoPedidoDeFechar) {
+    frmCOLETA& janela = AbreJanela();
+    Timer()->stop();
+    auto tentaFechar = [&] {
+        EXPECT_FALSE(janela.close());
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        QTest::keyClick(&janela, Qt::Key_F4, Qt::AltModifier);
+        QCloseEvent pedido;
+        QApplication::sendEvent(&janela, &pedido);
+        EXPECT_FALSE(pedido.isAccepted());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(janela.isVisible());
+    };
+    tentaFechar();
+    QTest::mouseClick(Cancelar(), Qt::LeftButton);
+    EXPECT_FALSE(Cancelar()->Enabled());
+    tentaFechar();
+    QTest::mouseClick(Cancelar(), Qt::LeftButton);
+    EXPECT_FALSE(Cancelar()->Enabled());
+    tentaFechar();
+}
+
+}  // namespace
