@@ -54,7 +54,7 @@ def play(group, case, config):
     outcome = None
     try:
         signal.alarm(case.timeout)
-        session = Session(config, workdir)
+        session = Session(config, workdir, f"{group}-{case.name}")
         case(session)
     except Failure as failure:
         outcome = str(failure)

@@ -83,14 +83,18 @@ class Display:
         return Image.from_ppm(self.x(
             [IMAGEMAGICK_IMPORT, "-window", str(window), "-depth", "8", "ppm:-"], binary=True))
 
-    def text_in(self, window, language="por"):
-        """The text that OCR reads in the window's client area, on one line, blanks collapsed."""
+    def text_in(self, window, language="por", area=None):
+        """The text that OCR reads in the window's client area, or in its `area` (x, y, width,
+        height) taken as one line, on one line with blanks collapsed."""
         shot = os.path.join(self.home, "ocr-source.png")
         big = os.path.join(self.home, "ocr-big.png")
         self.screenshot(window, shot)
-        subprocess.run([IMAGEMAGICK_CONVERT, shot, "-resize", "400%", "-colorspace", "Gray", big],
-                       check=True, timeout=30)
-        out = subprocess.run(["tesseract", big, "-", "-l", language, "--psm", "11"],
+        crop = [] if area is None else ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"]
+        subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-resize", "400%", "-colorspace", "Gray",
+                        big], check=True, timeout=30)
+        # Sparse text for a whole window; one line for a single control.
+        layout = "11" if area is None else "7"
+        out = subprocess.run(["tesseract", big, "-", "-l", language, "--psm", layout],
                              capture_output=True, text=True, timeout=60, check=True).stdout
         return normalise_text(out)
 

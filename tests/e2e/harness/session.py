@@ -15,6 +15,8 @@ BOX_CAPTION = "Comunicador"
 # Hang guards only: how long a window may take to show, and a program to end after its cue.
 SHOW_TIMEOUT = 20
 END_TIMEOUT = 20
+# A window that has just got the focus may not be painted yet.
+PAINT_SECONDS = 0.3
 
 ERROR, INFORMATION = "error", "information"
 
@@ -29,11 +31,13 @@ def check(condition, message):
 
 
 class Session:
-    def __init__(self, config, workdir):
+    def __init__(self, config, workdir, name):
         """`config` has app (the build's program folder), shots (where screenshots go) and
-        window_manager_rc."""
+        window_manager_rc; `name` names the scenario's screenshots."""
         self.config = config
         self.workdir = workdir
+        self.name = name
+        self._shots_taken = 0
         self.processes = Processes()
         self.program = None
         self.simulator = None
@@ -80,14 +84,23 @@ class Session:
               f" with windows {self.windows.captions_of(self.program.pid)}; stderr: "
               f"{self.program.stderr().strip()!r}")
         check(self.windows.wait_active(window), f"the window {caption!r} did not get the focus")
+        time.sleep(PAINT_SECONDS)
+        self._shots_taken += 1
+        self.shot(window, f"{self.name}-{self._shots_taken}")
         return window
 
     def shot(self, window, name):
         """Saves the window as shots/<name>.png."""
         return self.display.screenshot(window, os.path.join(self.config.shots, name + ".png"))
 
-    def text_in(self, window, language="por"):
-        return self.display.text_in(window, language)
+    def text_in(self, window, language="por", area=None):
+        return self.display.text_in(window, language, area)
+
+    def check_control_text(self, window, area, text, language="por"):
+        """The control drawn at `area` shows exactly `text`."""
+        seen = self.text_in(window, language, area)
+        check(seen == normalise_text(text), f"the control at {tuple(area)} reads {seen!r}, "
+              f"not {text!r}")
 
     def check_texts(self, window, texts, language="por"):
         """Each of `texts` can be read in the window."""
@@ -95,11 +108,12 @@ class Session:
         for text in texts:
             check(normalise_text(text) in seen, f"{text!r} is not shown; the window reads {seen!r}")
 
-    def answer_box(self, text, icon, shot, language="por"):
-        """Waits for the program's message box, checks its text and icon, saves it as a
-        screenshot and closes it with Return, as an operator answers OK."""
+    def answer_box(self, text, icon, shot=None, language="por"):
+        """Waits for the program's message box, checks its text and icon (saving it also as
+        shots/<shot>.png when given) and closes it with Return, as an operator answers OK."""
         box = self.window(BOX_CAPTION)
-        self.shot(box, shot)
+        if shot:
+            self.shot(box, shot)
         seen = self.text_in(box, language)
         check(normalise_text(text) in seen, f"the message box reads {seen!r}, not {text!r}")
         check(icon_of(self.display.image(box)) == icon,

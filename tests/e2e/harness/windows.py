@@ -86,11 +86,15 @@ class Windows:
 
     def type(self, text):
         """Types text into the window that has the keyboard focus."""
+        if not text:
+            return
         self.display.x(["xdotool", "type", "--delay", "40", "--", text])
         time.sleep(SETTLE_SECONDS)
 
     def key(self, *keys):
         """Presses keys (xdotool names: Return, Tab, alt+F4...) in the focused window."""
+        if not keys:
+            return
         self.display.x(["xdotool", "key", "--delay", "60", "--", *keys])
         time.sleep(SETTLE_SECONDS)
 

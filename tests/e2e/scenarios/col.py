@@ -1,3 +1,170 @@
-"""Scenarios of this group land with their window."""
+"""The collection (operation COL) against the simulator over TCP and over a serial line: every
+record lands as one export line, the terminal is cleared, and the program ends by itself with no
+message; cut short, it keeps what it wrote and clears nothing; it cannot be closed."""
 
-CASES = []
+from harness.case import Case
+from harness.session import check
+from scenarios import layout
+from scenarios.terminal import (COM_PORT, LIBRARY_TIMEOUT_MS, SETTINGS, export_lines,
+                                free_tcp_port, sample_records)
+
+LANGUAGES = {
+    "pt": dict(file=None, caption="Coleta", ocr="por",
+               texts=["Receber Dados", "Coletando", "...", "Cancelar"]),
+    "en": dict(file=b"1\r\n", caption="Collection", ocr="eng",
+               texts=["Receiving data", "Collecting", "...", "Cancel"]),
+    "es": dict(file=b"2\r\n", caption="Colecta", ocr="spa",
+               texts=["Recibiendo datos", "Colectando", "...", "Cancelar"]),
+}
+# A terminal that answers every request this late keeps the window up long enough to be looked
+# at and clicked.
+SLOW = "delay-ms=40"
+PREVIOUS_RUN = export_lines(sample_records(2), 3)
+RUN_TIMEOUT = 120
+
+
+def start_collection(session, link="tcp", language="pt", records=(), batch=None, faults=(),
+                     previous=None):
+    simulator = session.start_simulator(12, records=records, serial=link == "serial",
+                                        batch=batch, faults=faults)
+    files = {"config012.ini": SETTINGS[link]}
+    if previous is not None:
+        files["registros.txt"] = previous
+    session.lay_out(LANGUAGES[language]["file"], files)
+    env = simulator.environment(COM_PORT)
+    env["TC400_TIMEOUT_MS"] = LIBRARY_TIMEOUT_MS
+    session.start(["12", "COL"], env=env)
+    return simulator
+
+
+def expect_silent_end(session, caption):
+    """The run ends the program with status 0, and the only window ever shown is its own."""
+    status, seen = session.watch_until_end(RUN_TIMEOUT)
+    check(status is not None, f"the collection did not end within {RUN_TIMEOUT} s")
+    check(status == 0, f"the collection ended with status {status}; stderr: "
+          f"{session.program.stderr().strip()!r}")
+    check(seen <= {caption}, f"the collection showed {sorted(seen)}")
+    return seen
+
+
+def check_complete(session, simulator, records, previous):
+    exported = session.folder.read("registros.txt")
+    expected = (previous or b"") + export_lines(records, 12)
+    check(exported == expected, f"registros.txt holds {len(exported or b'')} bytes, "
+          f"{_first_difference(exported or b'', expected)}")
+    commands = simulator.commands()
+    check(commands == ["connect", f"download {len(records)}", f"clear {len(records)}",
+                       "disconnect"], f"the terminal was asked {commands}")
+    check(simulator.records() == [], f"the terminal still holds {len(simulator.records())} "
+          "records")
+
+
+def complete_run(session, link, count, batch, previous):
+    """Every record lands as one line after what the file held, the terminal is cleared, no
+    message."""
+    records = sample_records(count)
+    simulator = start_collection(session, link, records=records, batch=batch, previous=previous)
+    seen = expect_silent_end(session, "Coleta")
+    check("Coleta" in seen, "the collection window did not show")
+    check_complete(session, simulator, records, previous)
+
+
+def window_texts(session, language):
+    """The window as it shows during a run, in each language; the run still completes."""
+    records = sample_records(150)
+    simulator = start_collection(session, language=language, records=records, batch=5,
+                                 faults=[SLOW])
+    caption = LANGUAGES[language]["caption"]
+    window = session.window(caption)
+    session.shot(window, "col-" + language)
+    session.check_texts(window, LANGUAGES[language]["texts"], LANGUAGES[language]["ocr"])
+    expect_silent_end(session, caption)
+    check_complete(session, simulator, records, None)
+
+
+def unreachable(session, how):
+    """No line, no clear, status 0 and no message; the export file exists afterwards."""
+    if how == "nothing-listening":
+        session.lay_out(files={"config012.ini": SETTINGS["tcp"]})
+        session.start(["12", "COL"], env={"TC400_PORT": str(free_tcp_port()),
+                                          "TC400_TIMEOUT_MS": LIBRARY_TIMEOUT_MS})
+    else:
+        simulator = start_collection(session, records=sample_records(5), faults=[how])
+    expect_silent_end(session, "Coleta")
+    check(session.folder.read("registros.txt") == b"",
+          f"registros.txt holds {session.folder.read('registros.txt')!r}, not an empty file")
+    if how != "nothing-listening":
+        check(not any(c.startswith(("download", "clear")) for c in simulator.commands()),
+              f"the terminal was asked {simulator.commands()}")
+        check(len(simulator.records()) == 5, "the terminal lost records")
+
+
+def cancelled(session, link):
+    """Cancel during a long run: the lines are the first records in order, as many as the run
+    wrote, and the terminal keeps every record."""
+    records = sample_records(600)
+    simulator = start_collection(session, link, records=records, batch=5, faults=[SLOW],
+                                 previous=PREVIOUS_RUN)
+    window = session.window("Coleta")
+    check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
+    session.windows.click(window, *layout.centre(layout.COLETA["cmdCANCELAR"]))
+    if link == "tcp":
+        session.shot(window, "col-pt-cancelled")
+    expect_silent_end(session, "Coleta")
+    exported = session.folder.read("registros.txt")
+    check(exported.startswith(PREVIOUS_RUN), "the lines of the earlier run were touched")
+    lines = exported[len(PREVIOUS_RUN):]
+    written = lines.count(b"\n")
+    check(0 < written < len(records), f"the cancelled run wrote {written} of {len(records)} lines")
+    first = export_lines(records[:written], 12)
+    check(lines == first, f"the {written} lines are not the first records: "
+          f"{_first_difference(lines, first)}")
+    commands = simulator.commands()
+    check(not any(c.startswith("clear") for c in commands), f"a cancelled run cleared: {commands}")
+    check(commands[-1:] == ["disconnect"], f"the cancelled run did not disconnect: {commands}")
+    check(len(simulator.records()) == len(records), "the terminal lost records")
+
+
+def close_refused(session, how):
+    """Closing the window by the window manager or by Alt+F4 is refused; the run goes on to
+    its complete end."""
+    records = sample_records(300)
+    simulator = start_collection(session, records=records, batch=5, faults=[SLOW])
+    window = session.window("Coleta")
+    check(simulator.wait_command("download 300"), f"no download: {simulator.commands()}")
+    if how == "close-button":
+        session.windows.click_close_button(window)
+    else:
+        session.windows.key("alt+F4")
+    check(session.program.wait(1.0) is None, f"the collection ended on {how}")
+    check(window in session.windows.of_process(session.program.pid),
+          f"the window went away on {how}")
+    expect_silent_end(session, "Coleta")
+    check_complete(session, simulator, records, None)
+
+
+def _first_difference(actual, expected):
+    actual_lines, expected_lines = actual.split(b"\n"), expected.split(b"\n")
+    for number, (got, wanted) in enumerate(zip(actual_lines, expected_lines), 1):
+        if got != wanted:
+            return f"line {number} is {got!r}, expected {wanted!r}"
+    return f"{len(actual_lines) - 1} lines, expected {len(expected_lines) - 1}"
+
+
+CASES = [
+    Case("tcp_complete", complete_run, needs="COL", link="tcp", count=250, batch=100,
+         previous=PREVIOUS_RUN),
+    Case("serial_complete", complete_run, needs="COL", link="serial", count=250, batch=100,
+         previous=None),
+    Case("empty_terminal", complete_run, needs="COL", link="tcp", count=0, batch=100,
+         previous=None),
+    Case("window_pt", window_texts, needs="COL", language="pt"),
+    Case("window_en", window_texts, needs="COL", language="en"),
+    Case("window_es", window_texts, needs="COL", language="es"),
+    Case("unreachable_nothing_listening", unreachable, needs="COL", how="nothing-listening"),
+    Case("unreachable_other_terminal", unreachable, needs="COL", how="wrong-number"),
+    Case("cancel_tcp", cancelled, needs="COL", link="tcp"),
+    Case("cancel_serial", cancelled, needs="COL", link="serial"),
+    Case("close_button_refused", close_refused, needs="COL", how="close-button"),
+    Case("alt_f4_refused", close_refused, needs="COL", how="alt+F4"),
+]
