@@ -2,9 +2,12 @@
 // end of the program throws.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "platform/mensagem.h"
 #include "platform/programa.h"
@@ -31,6 +34,7 @@ protected:
     }
 
     void TearDown() override {
+        FechaJanelas();
         DefineMensageiro({});
         DefineFimDoPrograma({});
         QFile::remove(raiz_.filePath("cfglan.ini"));
@@ -53,6 +57,18 @@ protected:
             return fim.status;
         }
         return -1;
+    }
+
+    /// Unloads every window the startup opened, without running their close handlers (which end
+    /// the program).
+    static void FechaJanelas() {
+        QList<QPointer<QWidget>> janelas;
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            janelas << janela;
+        }
+        for (const auto& janela : janelas) {
+            delete janela.data();
+        }
     }
 
     QByteArray ListaDeFaltantes() const {
@@ -78,19 +94,23 @@ struct CasoValido {
     qint32 equipamento;
 };
 
-// Accepted command lines: the terminal number is set and no message is shown. (Until the windows
-// exist no code opens one, so each of these returns with no window, as an unknown code does.)
+// Accepted terminal numbers, with operation codes that name no window: the number is set, no
+// message is shown and the program goes on to the dispatch, which opens nothing.
 const CasoValido kValidos[] = {
-    {"12 COL", 12},    {"12 col", 12},
-    {"12 Col", 12},    {"12 COL extra", 12},
-    {"12  COL", 12},   {"12 XYZ", 12},
-    {"0012 CONF", 12}, {"12.5 ENV", 12},
-    {"13.5 ENV", 14},  {"1e3 COL", 1000},
-    {"0 COL", 0},      {"-0 COL", 0},
-    {"+7 COL", 7},     {"2147483647 COL", 2147483647},
+    {"12 XYZ", 12},
+    {"12  COL", 12},
+    {"12 XYZ COL", 12},
+    {"0012 XYZ", 12},
+    {"12.5 XYZ", 12},
+    {"13.5 XYZ", 14},
+    {"1e3 XYZ", 1000},
+    {"0 XYZ", 0},
+    {"-0 XYZ", 0},
+    {"+7 XYZ", 7},
+    {"2147483647 XYZ", 2147483647},
 };
 
-TEST_F(LinhaDeComando, NumeroDoEquipamentoEOperacao) {
+TEST_F(LinhaDeComando, NumeroDoEquipamentoSemJanela) {
     for (const auto& caso : kValidos) {
         mensagens_.clear();
         NumEquipamento = -999;
@@ -98,6 +118,24 @@ TEST_F(LinhaDeComando, NumeroDoEquipamentoEOperacao) {
         EXPECT_EQ(NumEquipamento, caso.equipamento) << caso.argumentos;
         EXPECT_TRUE(mensagens_.empty()) << caso.argumentos;
         EXPECT_FALSE(HaJanelaAberta()) << caso.argumentos;
+    }
+}
+
+// The settings window stands for all three: the code is matched without regard to letter case.
+// (Only this one is opened here: it talks to no terminal while it merely shows.)
+TEST_F(LinhaDeComando, CodigoDaOperacaoSemDiferencaDeMaiusculas) {
+    for (const char* argumentos : {"12 CONF", "12 conf", "12 Conf", "12 CONF a b"}) {
+        EXPECT_EQ(Inicia(argumentos), -1) << argumentos;
+        EXPECT_TRUE(mensagens_.empty()) << argumentos;
+        EXPECT_EQ(NumEquipamento, 12);
+        QStringList abertas;
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            if (janela->isVisible()) {
+                abertas << janela->objectName();
+            }
+        }
+        EXPECT_EQ(abertas, QStringList{"frmCONFIG"}) << argumentos;
+        FechaJanelas();
     }
 }
 
