@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -67,6 +68,19 @@ void frmENVIO::Form_Load() {
     TraduzForm(this);
     // Translations write words of this caption in capitals ("Send DATE and TIME").
     ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
+    AjustaRotulos();
+}
+
+void frmENVIO::AjustaRotulos() {
+    // A label keeps its place but grows to the right when its text (translated, or drawn in the
+    // fallback font where Verdana is missing) would not fit, up to the window's margin.
+    constexpr int kMargem = 8;
+    for (QLabel* rotulo : {ui->Label4, ui->lnkDATA_HORA}) {
+        const int precisa = rotulo->sizeHint().width();
+        if (precisa > rotulo->width()) {
+            rotulo->resize(qMin(precisa, width() - kMargem - rotulo->x()), rotulo->height());
+        }
+    }
 }
 
 void frmENVIO::HabilitaLink(bool habilitado) { ui->lnkDATA_HORA->setEnabled(habilitado); }

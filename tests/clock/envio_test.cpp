@@ -106,6 +106,8 @@ struct Recusa {
     std::vector<std::string> recebidos;
 };
 
+void PrintTo(const Recusa& caso, std::ostream* saida) { *saida << caso.nome; }
+
 class EnvioRecusado : public Envio, public ::testing::WithParamInterface<Recusa> {};
 
 TEST_P(EnvioRecusado, UmaCaixaDeErroEALigacaoDesfeita) {

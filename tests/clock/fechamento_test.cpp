@@ -29,6 +29,8 @@ struct Fechamento {
     int status;
 };
 
+void PrintTo(const Fechamento& caso, std::ostream* saida) { *saida << caso.nome; }
+
 class FechamentoDeathTest : public AmbienteDoEnvio,
                             public ::testing::WithParamInterface<Fechamento> {};
 

@@ -49,6 +49,8 @@ struct Legendas {
     const char* botao;
 };
 
+void PrintTo(const Legendas& caso, std::ostream* saida) { *saida << caso.titulo; }
+
 class LegendasDaJanela : public AmbienteDoEnvio, public ::testing::WithParamInterface<Legendas> {};
 
 TEST_P(LegendasDaJanela, TraduzidasComOLinkEmMinusculas) {
@@ -59,6 +61,11 @@ TEST_P(LegendasDaJanela, TraduzidasComOLinkEmMinusculas) {
     EXPECT_EQ(janela.findChild<QLabel*>("Label4")->text(), caso.titulo);
     EXPECT_EQ(Link()->text(), caso.link);
     EXPECT_EQ(Fechar()->Text(), caso.botao);
+    // Whole, whatever the language and the font that stands in for Verdana.
+    for (const QLabel* rotulo : {janela.findChild<QLabel*>("Label4"), Link()}) {
+        EXPECT_GE(rotulo->width(), rotulo->sizeHint().width()) << rotulo->text().toStdString();
+        EXPECT_LE(rotulo->geometry().right(), janela.width());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +109,8 @@ struct Desfecho {
     Icone icone;
     int chamadasDeHora;
 };
+
+void PrintTo(const Desfecho& caso, std::ostream* saida) { *saida << caso.nome; }
 
 class DesfechoTraduzido : public AmbienteDoEnvio, public ::testing::WithParamInterface<Desfecho> {
 protected:
