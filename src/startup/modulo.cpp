@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "clock/frmenvio.h"
 #include "platform/conversoes.h"
 #include "platform/programa.h"
 #include "startup/textos.h"
@@ -65,7 +66,8 @@ void AbreTela(QString operacao) {
     if (operacao == u"CONF") {
         frmCONFIG::Carrega().show();
     } else if (operacao == u"ENV") {
-        // clock push window frmENVIO
+        // Lives until it ends the program itself.
+        (new frmENVIO())->show();
     } else if (operacao == u"COL") {
         // collection window frmCOLETA
     }
