@@ -16,7 +16,7 @@ LANGUAGES = {
                done="Comunicação concluída com êxito!",
                failed="Houve um erro na comunicação"),
     # The English catalogue repeats the Portuguese texts of both messages.
-    "en": dict(file=b"1\r\n", caption="Send data", ocr="eng",
+    "en": dict(file=b"1\r\n", caption="Send data", ocr="eng", messages_ocr="por",
                texts=["Send data", "Send date and time", "Close"],
                done="Comunicação concluída com êxito!",
                failed="Houve um erro na comunicação"),
@@ -56,7 +56,8 @@ def one_push(session, window, language, outcome, shot=None):
     box = session.windows.wait(session.program.pid, BOX_CAPTION, PUSH_TIMEOUT)
     after = datetime.datetime.now()
     check(box, "the push showed no message box")
-    session.answer_box(text, outcome, shot, LANGUAGES[language]["ocr"])
+    session.answer_box(text, outcome, shot, LANGUAGES[language].get("messages_ocr",
+                                                                    LANGUAGES[language]["ocr"]))
     check(not session.windows.wait(session.program.pid, BOX_CAPTION, SECOND_BOX_WATCH),
           "the push showed a second message box")
     return before, after
