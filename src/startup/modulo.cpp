@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "clock/frmenvio.h"
+#include "collection/frmcoleta.h"
 #include "platform/conversoes.h"
 #include "platform/programa.h"
 #include "startup/textos.h"
@@ -69,7 +70,8 @@ void AbreTela(QString operacao) {
         // Lives until it ends the program itself.
         (new frmENVIO())->show();
     } else if (operacao == u"COL") {
-        // collection window frmCOLETA
+        // Starts its run by itself and ends the program when the run is over.
+        (new frmCOLETA())->show();
     }
 }
 
