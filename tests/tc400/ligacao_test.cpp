@@ -299,6 +299,12 @@ TEST_F(ComSimulador, UnreachableOrVanishedTerminalsAnswer0WithinTheTimeout) {
          },
          0.29},
         {"not an IP address", [] { return CKT_RegisterNet(kTerminal, "terminal.example"); }, 0},
+        {"TC400_PORT that is no port",
+         [] {
+             ::setenv("TC400_PORT", "50o5", 1);
+             return CKT_RegisterNet(kTerminal, "127.0.0.1");
+         },
+         0},
         {"no such serial device",
          [&] {
              ::setenv("TC400_COM9", (pasta.Caminho() + "/nothing").c_str(), 1);
