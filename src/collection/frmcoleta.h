@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "collection/arquivodeexportacao.h"
+#include "collection/momentodabatida.h"
 
 namespace Ui {
 class frmCOLETA;
@@ -46,10 +47,12 @@ private:
     /// the records after the one just written are left.
     bool RecebeLote(std::uintptr_t ponteiro, qint32 quantidade);
     /// Adds the line of one clocking to the export file; a failure ends the program.
-    void GravaBatida(qint32 pessoa, QDate data, QTime hora, char marcador, qint32 terminal);
-    /// Lets the window breathe once per display frame: processing events costs far more than a
-    /// record, and the operator sees no more often than that.
+    void GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador, qint32 terminal);
+    /// Lets the window breathe once per display frame: processing events and repainting cost far
+    /// more than a record, and the operator sees no more often than that.
     void ProcessaEventosACadaQuadro();
+    /// Shows on the bar the records written so far.
+    void AtualizaBarra();
     /// The end of a run that failed: the lines written so far are closed in the file, the link is
     /// released, and the program ends with the error report `texto`.
     [[noreturn]] void InterrompeComErro(const QString& texto);
@@ -59,4 +62,8 @@ private:
     ArquivoDeExportacao arquivo_;
     QElapsedTimer desdeOsUltimosEventos_;
     qint64 linhasGravadas_ = 0;
+    // The bar's Value as the run counts it; it reaches the bar before every event processing and
+    // at every end, so whoever looks at the bar sees it exact, without a repaint request per
+    // record.
+    qint32 valorDaBarra_ = 0;
 };

@@ -1,8 +1,6 @@
 #pragma once
 // The date and time of a clocking, read from the text field of the terminal's record.
 
-#include <QDate>
-#include <QTime>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -10,14 +8,23 @@
 /// Bytes of the date-and-time field of a record.
 inline constexpr std::size_t kBytesDoTextoDaBatida = 20;
 
+/// A real calendar date and time of day, as read from a record: year 1 to 9999, month 1 to 12,
+/// a day the month has, hour 0 to 23, minute and second 0 to 59. Plain numbers rather than
+/// QDate and QTime: a run reads up to a million of them only to write them out again.
 struct MomentoDaBatida {
-    QDate data;
-    QTime hora;
+    int ano;
+    int mes;
+    int dia;
+    int hora;
+    int minuto;
+    int segundo;
+
+    bool operator==(const MomentoDaBatida&) const = default;
 };
 
 /// The moment written in a record's date-and-time field: the bytes before the first NUL, all 20
 /// when there is none, blanks before and after ignored. Accepted forms: "yyyy-mm-dd hh:mm:ss",
-/// "dd/mm/yyyy hh:mm:ss", and both without ":ss". Nothing for any other text, or one naming no
-/// real date or time (30 February, 24:00, "0000-00-00 00:00:00").
+/// "dd/mm/yyyy hh:mm:ss", and both without ":ss" (seconds 0). Nothing for any other text, or one
+/// naming no real date or time (30 February, 24:00, "0000-00-00 00:00:00").
 std::optional<MomentoDaBatida> LeMomentoDaBatida(
     std::span<const char, kBytesDoTextoDaBatida> texto);

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr qint64 kQuadroMs = 16;
+// Reading the clock costs about as much as a record; within a batch, that is in memory, it is
+// read once per this many records.
+constexpr qint32 kRegistrosEntreRelogios = 64;
 constexpr char kMarcadorDeEntrada = 'E';
 
 QString ArquivoDeBatidas() { return CaminhoApp + QStringLiteral("registros.txt"); }
@@ -42,6 +45,7 @@ void frmCOLETA::RecebeBatidas() {
                                   "apagada do equipamento.")));
     }
     linhasGravadas_ = 0;
+    valorDaBarra_ = ui->prbPROGRESSO->Value();
     frmCONFIG::Carrega().Conectar();
 
     bool completo = false;
@@ -80,6 +84,7 @@ void frmCOLETA::RecebeBatidas() {
             ProcessaEventosACadaQuadro();
         }
     }
+    AtualizaBarra();
 
     // On disk before anything is erased: the clear below must never outrun the lines.
     if (!arquivo_.Fecha(&motivo)) {
@@ -119,21 +124,23 @@ bool frmCOLETA::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
                 Traduz(QStringLiteral("A coleta foi interrompida e nenhuma batida foi apagada do "
                                       "equipamento.")));
         }
-        GravaBatida(registro.Pessoa(), momento->data, momento->hora, kMarcadorDeEntrada,
-                    NumEquipamento);
-        ui->prbPROGRESSO->setValue(ui->prbPROGRESSO->Value() + 1);
+        GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada, NumEquipamento);
+        ++valorDaBarra_;
         // The flag is looked at after every record, so at most one record follows a click that
         // was processed; the events themselves wait for the next frame.
         if (!ui->cmdCANCELAR->Enabled()) {
             return false;
         }
-        ProcessaEventosACadaQuadro();
+        if ((i + 1) % kRegistrosEntreRelogios == 0) {
+            ProcessaEventosACadaQuadro();
+        }
     }
     return true;
 }
 
-void frmCOLETA::GravaBatida(qint32 pessoa, QDate data, QTime hora, char marcador, qint32 terminal) {
-    const auto linha = FormataLinha(pessoa, data, hora, marcador, terminal);
+void frmCOLETA::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador,
+                            qint32 terminal) {
+    const auto linha = FormataLinha(pessoa, momento, marcador, terminal);
     if (!linha) {
         // The record reader only gives real dates of four-digit years: the number is to blame.
         InterrompeComErro(
@@ -151,12 +158,18 @@ void frmCOLETA::GravaBatida(qint32 pessoa, QDate data, QTime hora, char marcador
 
 void frmCOLETA::ProcessaEventosACadaQuadro() {
     if (desdeOsUltimosEventos_.elapsed() >= kQuadroMs) {
+        AtualizaBarra();
         ProcessaEventos();
         desdeOsUltimosEventos_.start();
     }
 }
 
+void frmCOLETA::AtualizaBarra() {
+    if (ui->prbPROGRESSO->Value() != valorDaBarra_) ui->prbPROGRESSO->setValue(valorDaBarra_);
+}
+
 void frmCOLETA::InterrompeComErro(const QString& texto) {
+    AtualizaBarra();
     QString motivo;
     QString relato = texto;
     if (!arquivo_.Fecha(&motivo) && texto.indexOf(motivo) < 0) {

@@ -13,7 +13,7 @@
 namespace {
 
 LinhaDeExportacao Linha(qint32 pessoa, qint32 terminal) {
-    return *FormataLinha(pessoa, QDate(2017, 1, 23), QTime(8, 5), 'E', terminal);
+    return *FormataLinha(pessoa, MomentoDaBatida{2017, 1, 23, 8, 5, 0}, 'E', terminal);
 }
 
 std::string Texto(const LinhaDeExportacao& linha) { return {linha.begin(), linha.end()}; }

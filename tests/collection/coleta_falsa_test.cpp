@@ -105,21 +105,32 @@ TEST_F(ColetaFalsa, CancelarDepoisDosPrimeirosRegistros) {
     falso_.registros = RegistrosFalsos(10);
     falso_.porLote = 3;
     int polls = 0;
+    int linhasNoClique = -1;
     falso_.aoChamar = [&](const std::string& chamada) {
         if (chamada.rfind("CKT_GetClockingRecordProgress", 0) == 0 && ++polls == 2) {
             // The operator clicks while the second batch travels, slower than a display frame.
-            CliqueNaProximaVez(Cancelar());
+            korBOTAO* botao = Cancelar();
+            QMetaObject::invokeMethod(
+                botao,
+                [&, botao] {
+                    QTest::mouseClick(botao, Qt::LeftButton);
+                    linhasNoClique = Barra()->Value();
+                },
+                Qt::QueuedConnection);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
     EXPECT_EQ(ExecutaColeta(), 0);
 
-    // Record 4 lets the click through; record 5 follows it; then the run stops.
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(5));
-    EXPECT_EQ(Barra()->Value(), 5);
+    ASSERT_GE(linhasNoClique, 3);
+    const int linhas = int(LinhasDosRegistros().size());
+    EXPECT_GE(linhas, linhasNoClique);
+    EXPECT_LE(linhas, linhasNoClique + 1);
+    EXPECT_LT(linhas, 10);
+    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(linhas));
+    EXPECT_EQ(Barra()->Value(), linhas);
     EXPECT_FALSE(Cancelar()->Enabled());
     EXPECT_THAT(falso_.chamadas, Not(Contains("CKT_ClearClockingRecord 12 0 0")));
-    EXPECT_EQ(Chamadas("CKT_GetClockingRecordProgress"), 2);
     EXPECT_EQ(falso_.LotesPendentes(), 0);
     EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
     EXPECT_THAT(mensagens_, IsEmpty());

@@ -19,24 +19,23 @@ std::array<char, kBytesDoTextoDaBatida> Campo(const std::string& texto) {
 struct CasoLido {
     const char* nome;
     std::string texto;
-    QDate data;
-    QTime hora;
+    MomentoDaBatida momento;
 };
 
 const CasoLido kLidos[] = {
-    {"iso_com_segundos", "2017-01-23 08:05:59", QDate(2017, 1, 23), QTime(8, 5, 59)},
-    {"iso_sem_segundos", "2017-01-23 08:05", QDate(2017, 1, 23), QTime(8, 5)},
-    {"brasileira_com_segundos", "23/01/2017 08:05:59", QDate(2017, 1, 23), QTime(8, 5, 59)},
-    {"brasileira_sem_segundos", "23/01/2017 08:05", QDate(2017, 1, 23), QTime(8, 5)},
-    {"meia_noite", "2024-02-29 00:00:00", QDate(2024, 2, 29), QTime(0, 0)},
-    {"fim_do_dia", "31/12/1999 23:59:59", QDate(1999, 12, 31), QTime(23, 59, 59)},
+    {"iso_com_segundos", "2017-01-23 08:05:59", MomentoDaBatida{2017, 1, 23, 8, 5, 59}},
+    {"iso_sem_segundos", "2017-01-23 08:05", MomentoDaBatida{2017, 1, 23, 8, 5, 0}},
+    {"brasileira_com_segundos", "23/01/2017 08:05:59", MomentoDaBatida{2017, 1, 23, 8, 5, 59}},
+    {"brasileira_sem_segundos", "23/01/2017 08:05", MomentoDaBatida{2017, 1, 23, 8, 5, 0}},
+    {"meia_noite", "2024-02-29 00:00:00", MomentoDaBatida{2024, 2, 29, 0, 0, 0}},
+    {"fim_do_dia", "31/12/1999 23:59:59", MomentoDaBatida{1999, 12, 31, 23, 59, 59}},
     // 20 characters, no NUL: the whole field is the text.
-    {"vinte_com_brancos", "2017-01-23 08:05:07 ", QDate(2017, 1, 23), QTime(8, 5, 7)},
-    {"vinte_com_brancos_a_esquerda", " 2017-01-23 08:05:07", QDate(2017, 1, 23), QTime(8, 5, 7)},
-    {"vinte_sem_segundos", "    23/01/2017 08:05", QDate(2017, 1, 23), QTime(8, 5)},
+    {"vinte_com_brancos", "2017-01-23 08:05:07 ", MomentoDaBatida{2017, 1, 23, 8, 5, 7}},
+    {"vinte_com_brancos_a_esquerda", " 2017-01-23 08:05:07", MomentoDaBatida{2017, 1, 23, 8, 5, 7}},
+    {"vinte_sem_segundos", "    23/01/2017 08:05", MomentoDaBatida{2017, 1, 23, 8, 5, 0}},
     // Read up to the first NUL: what follows it does not count.
-    {"nul_antes_dos_segundos", std::string("2017-01-23 08:05\0:99xx", 22), QDate(2017, 1, 23),
-     QTime(8, 5)},
+    {"nul_antes_dos_segundos", std::string("2017-01-23 08:05\0:99xx", 22),
+     MomentoDaBatida{2017, 1, 23, 8, 5, 0}},
 };
 
 void PrintTo(const CasoLido& c, std::ostream* os) { *os << c.nome; }
@@ -48,8 +47,7 @@ TEST_P(LeMomentoLido, DaADataEaHora) {
     const auto campo = Campo(caso.texto);
     const auto momento = LeMomentoDaBatida(campo);
     ASSERT_TRUE(momento.has_value()) << caso.texto;
-    EXPECT_EQ(momento->data, caso.data);
-    EXPECT_EQ(momento->hora, caso.hora);
+    EXPECT_EQ(*momento, caso.momento);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeMomentoLido, testing::ValuesIn(kLidos),
