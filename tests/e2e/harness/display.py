@@ -2,6 +2,7 @@
 screenshots, pixels and the text shown in a window."""
 
 import os
+import re
 import shutil
 import subprocess
 
@@ -72,16 +73,25 @@ class Display:
                                f"{result.stderr if not binary else result.stderr.decode()}")
         return result.stdout
 
+    def _grab(self, window, destination, binary=False):
+        # The screen as the operator sees it, cut to the window's client area. Grabbing the
+        # window itself can hang when the program closes it meanwhile; the root stays.
+        out = self.x(["xwininfo", "-id", str(window)])
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
+        area = "{}x{}+{}+{}".format(field("Width"), field("Height"),
+                                    field("Absolute upper-left X"), field("Absolute upper-left Y"))
+        return self.x([IMAGEMAGICK_IMPORT, "-window", "root", "-crop", area, "+repage", "-depth",
+                       "8", destination], binary=binary)
+
     def screenshot(self, window, path):
         """Saves the window's client area as a PNG file."""
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        self.x([IMAGEMAGICK_IMPORT, "-window", str(window), "png:" + path])
+        self._grab(window, "png:" + path)
         return path
 
     def image(self, window):
         """The window's client area as an Image."""
-        return Image.from_ppm(self.x(
-            [IMAGEMAGICK_IMPORT, "-window", str(window), "-depth", "8", "ppm:-"], binary=True))
+        return Image.from_ppm(self._grab(window, "ppm:-", binary=True))
 
     def text_in(self, window, language="por", area=None):
         """The text that OCR reads in the window's client area, or in its `area` (x, y, width,

@@ -17,6 +17,9 @@ SHOW_TIMEOUT = 20
 END_TIMEOUT = 20
 # A window that has just got the focus may not be painted yet.
 PAINT_SECONDS = 0.3
+# The text caret is drawn half of this time, hidden the other half.
+CARET_BLINK_SECONDS = 1.0
+CARET_READINGS = 4
 
 ERROR, INFORMATION = "error", "information"
 
@@ -97,10 +100,15 @@ class Session:
         return self.display.text_in(window, language, area)
 
     def check_control_text(self, window, area, text, language="por"):
-        """The control drawn at `area` shows exactly `text`."""
-        seen = self.text_in(window, language, area)
-        check(seen == normalise_text(text), f"the control at {tuple(area)} reads {seen!r}, "
-              f"not {text!r}")
+        """The control drawn at `area` shows exactly `text`. A blinking text caret reads as one
+        more character, so the control is read again over a blink before it fails."""
+        readings = []
+        for _ in range(CARET_READINGS):
+            readings.append(self.text_in(window, language, area))
+            if readings[-1] == normalise_text(text):
+                return
+            time.sleep(CARET_BLINK_SECONDS / CARET_READINGS)
+        check(False, f"the control at {tuple(area)} reads {readings}, not {text!r}")
 
     def check_texts(self, window, texts, language="por"):
         """Each of `texts` can be read in the window."""

@@ -2,6 +2,8 @@
 record lands as one export line, the terminal is cleared, and the program ends by itself with no
 message; cut short, it keeps what it wrote and clears nothing; it cannot be closed."""
 
+import time
+
 from harness.case import Case
 from harness.session import check
 from scenarios import layout
@@ -9,12 +11,12 @@ from scenarios.terminal import (COM_PORT, LIBRARY_TIMEOUT_MS, SETTINGS, export_l
                                 free_tcp_port, sample_records)
 
 LANGUAGES = {
-    "pt": dict(file=None, caption="Coleta", ocr="por",
-               texts=["Receber Dados", "Coletando", "...", "Cancelar"]),
+    "pt": dict(file=None, caption="Coleta", ocr="por", texts=["Receber Dados", "Coletando..."],
+               button="Cancelar"),
     "en": dict(file=b"1\r\n", caption="Collection", ocr="eng",
-               texts=["Receiving data", "Collecting", "...", "Cancel"]),
+               texts=["Receiving data", "Collecting..."], button="Cancel"),
     "es": dict(file=b"2\r\n", caption="Colecta", ocr="spa",
-               texts=["Recibiendo datos", "Colectando", "...", "Cancelar"]),
+               texts=["Recibiendo datos", "Colectando..."], button="Cancelar"),
 }
 # A terminal that answers every request this late keeps the window up long enough to be looked
 # at and clicked.
@@ -52,6 +54,8 @@ def check_complete(session, simulator, records, previous):
     expected = (previous or b"") + export_lines(records, 12)
     check(exported == expected, f"registros.txt holds {len(exported or b'')} bytes, "
           f"{_first_difference(exported or b'', expected)}")
+    # The terminal notes the last request as it serves it, which may be just after the end.
+    simulator.wait_command("disconnect", timeout=5)
     commands = simulator.commands()
     check(commands == ["connect", f"download {len(records)}", f"clear {len(records)}",
                        "disconnect"], f"the terminal was asked {commands}")
@@ -69,16 +73,30 @@ def complete_run(session, link, count, batch, previous):
     check_complete(session, simulator, records, previous)
 
 
+def bar_filled(session, window):
+    """How many pixels of the progress bar's middle row are filled (not white)."""
+    bar = layout.COLETA["prbPROGRESSO"]
+    return session.display.image(window).count(lambda p: p != layout.WHITE, bar.x + 2,
+                                               bar.y + bar.height // 2, bar.width - 4, 1)
+
+
 def window_texts(session, language):
-    """The window as it shows during a run, in each language; the run still completes."""
-    records = sample_records(150)
+    """The window as it shows during a run, in each language, its bar filling as records land;
+    the run still completes."""
+    records = sample_records(600)
     simulator = start_collection(session, language=language, records=records, batch=5,
                                  faults=[SLOW])
-    caption = LANGUAGES[language]["caption"]
-    window = session.window(caption)
+    table = LANGUAGES[language]
+    window = session.window(table["caption"])
+    check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
+    first = bar_filled(session, window)
     session.shot(window, "col-" + language)
-    session.check_texts(window, LANGUAGES[language]["texts"], LANGUAGES[language]["ocr"])
-    expect_silent_end(session, caption)
+    session.check_texts(window, table["texts"], table["ocr"])
+    session.check_control_text(window, layout.text_area(layout.COLETA["cmdCANCELAR"]),
+                               table["button"], table["ocr"])
+    later = bar_filled(session, window)
+    check(later > first, f"the progress bar did not advance ({first} then {later} pixels)")
+    expect_silent_end(session, table["caption"])
     check_complete(session, simulator, records, None)
 
 
@@ -107,6 +125,7 @@ def cancelled(session, link):
                                  previous=PREVIOUS_RUN)
     window = session.window("Coleta")
     check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
+    time.sleep(1.0)  # some records land first
     session.windows.click(window, *layout.centre(layout.COLETA["cmdCANCELAR"]))
     if link == "tcp":
         session.shot(window, "col-pt-cancelled")
@@ -119,6 +138,7 @@ def cancelled(session, link):
     first = export_lines(records[:written], 12)
     check(lines == first, f"the {written} lines are not the first records: "
           f"{_first_difference(lines, first)}")
+    simulator.wait_command("disconnect", timeout=5)
     commands = simulator.commands()
     check(not any(c.startswith("clear") for c in commands), f"a cancelled run cleared: {commands}")
     check(commands[-1:] == ["disconnect"], f"the cancelled run did not disconnect: {commands}")
