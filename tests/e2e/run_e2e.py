@@ -96,14 +96,13 @@ def main():
     parser.add_argument("--shots", help="where screenshots go")
     parser.add_argument("--keep", help="where the folders of failed scenarios go "
                         "(default: beside --shots, in e2e-failed)")
-    parser.add_argument("--list", action="store_true",
-                        help="print group/name and the operation each scenario needs")
+    parser.add_argument("--list", action="store_true", help="print group/name of each scenario")
     parser.add_argument("cases", nargs="*", help="group/name or group (default: all)")
     arguments = parser.parse_args()
 
     if arguments.list:
         for group, case in all_cases():
-            print(f"{group}/{case.name} {case.needs or '-'}")
+            print(f"{group}/{case.name}")
         return 0
     if not arguments.app or not arguments.shots:
         parser.error("--app and --shots are needed to play scenarios")

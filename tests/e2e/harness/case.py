@@ -2,13 +2,12 @@
 
 
 class Case:
-    def __init__(self, name, play, timeout=120, needs="", **params):
-        """`timeout` is the hang guard of the whole scenario, in seconds; `needs` names the
-        operation whose window the scenario drives; `params` go to `play(session, **params)`."""
+    def __init__(self, name, play, timeout=120, **params):
+        """`timeout` is the hang guard of the whole scenario, in seconds; `params` go to
+        `play(session, **params)`."""
         self.name = name
         self.play = play
         self.timeout = timeout
-        self.needs = needs
         self.params = params
 
     def __call__(self, session):

@@ -52,6 +52,9 @@ class Display:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
+        # The clock push is checked against this process's clock: same time zone for both.
+        if "TZ" in os.environ:
+            self.env["TZ"] = os.environ["TZ"]
         self._window_manager = processes.start(
             ["openbox", "--sm-disable", "--config-file", window_manager_rc], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -142,15 +142,15 @@ def closed_idle(session):
 
 
 CASES = [
-    Case("pushes_taken_pt", pushes_taken, needs="ENV", language="pt", shot=True),
-    Case("pushes_taken_en", pushes_taken, needs="ENV", language="en", shot=True),
-    Case("pushes_taken_es", pushes_taken, needs="ENV", language="es", shot=True),
-    Case("date_refused", push_refused, needs="ENV", fault="refuse-date",
+    Case("pushes_taken_pt", pushes_taken, language="pt", shot=True),
+    Case("pushes_taken_en", pushes_taken, language="en", shot=True),
+    Case("pushes_taken_es", pushes_taken, language="es", shot=True),
+    Case("date_refused", push_refused, fault="refuse-date",
          expected=["connect", "setdate refused", "disconnect"]),
-    Case("time_refused", push_refused, needs="ENV", fault="refuse-time",
+    Case("time_refused", push_refused, fault="refuse-time",
          expected=["connect", "setdate", "settime refused", "disconnect"]),
-    Case("terminal_unreachable", push_unreachable, needs="ENV"),
-    Case("fechar_during_push", closed_during_push, needs="ENV", how="fechar"),
-    Case("alt_f4_during_push", closed_during_push, needs="ENV", how="alt+F4"),
-    Case("close_button_when_idle", closed_idle, needs="ENV"),
+    Case("terminal_unreachable", push_unreachable),
+    Case("fechar_during_push", closed_during_push, how="fechar"),
+    Case("alt_f4_during_push", closed_during_push, how="alt+F4"),
+    Case("close_button_when_idle", closed_idle),
 ]

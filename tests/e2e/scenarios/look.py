@@ -103,7 +103,7 @@ def clock_push_window(session):
 
 
 CASES = [
-    Case("settings_window", settings_window, needs="CONF"),
-    Case("collection_window", collection_window, needs="COL"),
-    Case("clock_push_window", clock_push_window, needs="ENV"),
+    Case("settings_window", settings_window),
+    Case("collection_window", collection_window),
+    Case("clock_push_window", clock_push_window),
 ]

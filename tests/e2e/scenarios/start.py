@@ -68,6 +68,6 @@ CASES = [
          shot="start-bad-terminal-number"),
     Case("number_out_of_range", bad_terminal_number, arguments=["2147483648", "CONF"],
          shot="start-terminal-number-out-of-range"),
-    Case("code_lower_case", opens_collection, code="col", needs="COL"),
-    Case("code_mixed_case", opens_collection, code="Col", needs="COL"),
+    Case("code_lower_case", opens_collection, code="col"),
+    Case("code_mixed_case", opens_collection, code="Col"),
 ]
