@@ -40,7 +40,8 @@ QString DecodificaAnsi(QByteArrayView bytes) {
     return decodificador.decode(bytes);
 }
 
-std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro) {
+std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
+                                        qint64 limiteDeBytes) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         if (erro != nullptr) {
@@ -48,7 +49,7 @@ std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro) {
         }
         return std::nullopt;
     }
-    const QByteArray bytes = arquivo.readAll();
+    const QByteArray bytes = limiteDeBytes < 0 ? arquivo.readAll() : arquivo.read(limiteDeBytes);
     if (arquivo.error() != QFileDevice::NoError) {
         if (erro != nullptr) {
             *erro = Explica(caminho, arquivo.errorString());

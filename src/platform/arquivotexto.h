@@ -17,9 +17,12 @@ QByteArray CodificaAnsi(QStringView texto);
 QString DecodificaAnsi(QByteArrayView bytes);
 
 /// The lines of the file. CR LF, a lone CR and a lone LF each end a line; the end of the last line
-/// needs none, and an empty file has no line. No value when the file cannot be opened or read;
-/// `erro`, when given, then tells why.
-std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr);
+/// needs none, and an empty file has no line. With `limiteDeBytes` at 0 or more, only that many
+/// bytes from the start are read (the line the limit cuts ends there): for files of which only the
+/// first lines count, so that a huge one cannot exhaust the program's memory. No value when the
+/// file cannot be opened or read; `erro`, when given, then tells why.
+std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr,
+                                        qint64 limiteDeBytes = -1);
 
 /// Appends `linha` and CR LF to the end of the file, creating the file when it is missing.
 /// False when the file cannot be opened or written; `erro`, when given, then tells why.

@@ -12,13 +12,19 @@ QString ArquivoDeConfigs(qint32 numEquipamento) {
            QStringLiteral(".ini");
 }
 
+namespace {
+// Three short lines are all the file holds: a huge file in its place must not take the program's
+// memory and end it before the operator can save good settings.
+constexpr qint64 kBytesDoArquivoDeConfigs = 1024 * 1024;
+}  // namespace
+
 LeituraDeConfigs LerConfigs(const QString& caminho) {
     LeituraDeConfigs leitura;
     if (!QFileInfo::exists(caminho)) {
         return leitura;
     }
     QString erro;
-    const std::optional<QStringList> linhas = LeLinhasAnsi(caminho, &erro);
+    const std::optional<QStringList> linhas = LeLinhasAnsi(caminho, &erro, kBytesDoArquivoDeConfigs);
     if (!linhas) {
         leitura.estado = LeituraDeConfigs::Falhou;
         leitura.erro = erro;

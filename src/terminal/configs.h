@@ -37,8 +37,8 @@ struct LeituraDeConfigs {
 /// reader takes any content, so the window always opens and the operator can save good settings:
 /// the type is the number line 1 begins with (blanks ignored, rounded half to even) when that is
 /// 0 or 1, and TCP-IP for anything else (no number, garbage, 2, -1, beyond 32 bits); lines 2 and 3
-/// are taken whole, untrimmed, and a missing line reads as empty. Falhou only when the file exists
-/// but cannot be read.
+/// are taken whole, untrimmed, and a missing line reads as empty. Only the file's first MiB is
+/// read, whatever its size. Falhou only when the file exists but cannot be read.
 LeituraDeConfigs LerConfigs(const QString& caminho);
 
 /// The first line as written for `tipo`: a blank (the place of a sign, or the minus sign itself),

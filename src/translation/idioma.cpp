@@ -18,6 +18,9 @@ namespace {
 constexpr qint32 kTextosNoCatalogo = 6815;
 constexpr int kInicioIngles = 10000;
 constexpr int kInicioEspanhol = 20000;
+// Only the first two lines count, and the main application writes a few bytes: a huge file in
+// its place (a mistake, a disk error) must not take the program's memory and end it.
+constexpr qint64 kBytesDoArquivoDeIdioma = 64 * 1024;
 
 // Only spaces, as the main application writes the file; a tab is kept.
 QString SemEspacosEmVolta(const QString& texto) {
@@ -69,7 +72,7 @@ void LerIdioma() {
     if (!QFileInfo(caminho).isFile()) {
         return;
     }
-    const auto linhas = LeLinhasAnsi(caminho);
+    const auto linhas = LeLinhasAnsi(caminho, nullptr, kBytesDoArquivoDeIdioma);
     if (!linhas) {
         return;  // unreadable: Portuguese, as for a missing file
     }

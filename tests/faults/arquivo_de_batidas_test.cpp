@@ -1,0 +1,165 @@
+// The export file cannot take the lines: the program tells the operator, ends with a non-zero
+// status, and the terminal keeps every record. And twenty terminals collected at once into the
+// one export file: every record arrives once, in whole lines.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <map>
+#include <set>
+
+#include "programa_real.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+constexpr int kTerminal = 12;
+
+// How the program folder is made unwritable for a program run as root, who ignores permission
+// bits: a read-only bind mount of the folder over itself, in a mount namespace of the program's
+// own. The same wrapper with a probe instead of the program tells whether it works here.
+const QString kMontaSoLeitura = QStringLiteral(
+    "mount --make-rprivate / && mount --bind \"$0\" \"$0\" && "
+    "mount -o remount,bind,ro \"$0\" && exec \"$@\"");
+
+QStringList SoLeitura(const QString& pasta) {
+    return {"unshare", "-m", "sh", "-c", kMontaSoLeitura, pasta};
+}
+
+/// True when `pasta` really refuses a new file to a process started with SoLeitura.
+bool SoLeituraFunciona(const QString& pasta, std::string* porque) {
+    QProcess sonda;
+    QStringList argumentos = SoLeitura(pasta).mid(1);
+    argumentos << "sh"
+               << "-c"
+               << "! touch \"$0/sonda\" 2>/dev/null" << pasta;
+    sonda.start(SoLeitura(pasta)[0], argumentos);
+    if (!sonda.waitForFinished(10'000) || sonda.exitStatus() != QProcess::NormalExit) {
+        *porque = "unshare did not run";
+        return false;
+    }
+    if (sonda.exitCode() != 0) {
+        *porque = "no read-only mount here: " + sonda.readAllStandardError().toStdString();
+        return false;
+    }
+    return !QFile::exists(pasta + "/sonda");
+}
+
+enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio };
+
+struct CasoDeImpedimento {
+    const char* nome;
+    Impedimento impedimento;
+    int registros;
+};
+
+void PrintTo(const CasoDeImpedimento& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class ArquivoQueNaoGrava : public falhas::ProgramaReal,
+                           public ::testing::WithParamInterface<CasoDeImpedimento> {};
+
+TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
+    const CasoDeImpedimento& caso = GetParam();
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+        QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed to answer the error report";
+    }
+    falhas::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+    auto& terminal = IniciaTerminal(kTerminal, caso.registros);
+    const auto registros = RegistrosNoTerminal(kTerminal);
+
+    QStringList antes;
+    switch (caso.impedimento) {
+        case Impedimento::PastaSoLeitura:
+            ASSERT_TRUE(SoLeituraFunciona(QDir(app_).absolutePath(), &erro)) << erro;
+            antes = SoLeitura(QDir(app_).absolutePath());
+            break;
+        case Impedimento::RegistrosEhPasta:
+            ASSERT_TRUE(QDir(app_).mkdir("registros.txt"));
+            break;
+        case Impedimento::DiscoCheioNoMeio:
+            ASSERT_TRUE(QFile::link("/dev/full", Registros()));
+            break;
+    }
+    auto programa =
+        Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()}, antes);
+
+    // The report's line comes out before its box shows; the box keeps the program until the
+    // operator answers it.
+    QByteArray saida;
+    QByteArray relato;
+    while (relato.isEmpty() && programa->state() == QProcess::Running) {
+        programa->waitForReadyRead(1000);
+        saida += programa->readAllStandardError();
+        for (const QByteArray& linha : saida.split('\n')) {
+            // Only whole lines: the last piece may still be growing.
+            if (linha.startsWith("comunicador: ") && saida.contains(linha + '\n')) relato = linha;
+        }
+    }
+    EXPECT_TRUE(relato.contains("registros.txt")) << saida.toStdString();
+    EXPECT_EQ(programa->state(), QProcess::Running) << "no box waited for the operator";
+    ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(programa->exitCode(), 0);
+
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    if (caso.impedimento != Impedimento::DiscoCheioNoMeio) {
+        // The file is opened before the terminal is reached: it was never reached.
+        EXPECT_THAT(Comandos(kTerminal, "connect"), IsEmpty());
+        EXPECT_FALSE(QFileInfo(Registros()).isFile());
+    }
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
+    terminal.Termina();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArquivoQueNaoGrava,
+    ::testing::Values(CasoDeImpedimento{"pasta_so_leitura", Impedimento::PastaSoLeitura, 300},
+                      CasoDeImpedimento{"registros_eh_pasta", Impedimento::RegistrosEhPasta, 300},
+                      // Past the lines a single write takes: the write fails mid-download.
+                      CasoDeImpedimento{"disco_cheio_no_meio", Impedimento::DiscoCheioNoMeio,
+                                        3000}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+class ColetasParalelas : public falhas::ProgramaReal {};
+
+// The main application may start a collection for each of its terminals at once.
+TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
+    constexpr int kTerminais = 20;
+    constexpr int kRegistros = 1500;  // over one write of the program's: writes of runs interleave
+    std::map<int, std::multiset<std::string>> esperadas;
+    for (int numero = 1; numero <= kTerminais; ++numero) {
+        // Batch sizes differ so that the runs do not keep in step.
+        IniciaTerminal(numero, kRegistros, {"--batch", std::to_string(37 * numero)});
+        for (const auto& linha : LinhasEsperadas(numero)) esperadas[numero].insert(linha);
+        ASSERT_EQ(esperadas[numero].size(), std::size_t(kRegistros));
+    }
+    std::vector<std::unique_ptr<QProcess>> programas;
+    for (int numero = 1; numero <= kTerminais; ++numero) programas.push_back(Executa(numero));
+    for (auto& programa : programas) {
+        ASSERT_TRUE(programa->waitForFinished(300'000));
+        EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+    }
+
+    std::vector<std::string> linhas;
+    std::string erro;
+    ASSERT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+    std::map<int, std::multiset<std::string>> recebidas;
+    for (const auto& linha : linhas) recebidas[std::stoi(linha.substr(36, 10))].insert(linha);
+    EXPECT_EQ(recebidas, esperadas);
+    for (int numero = 1; numero <= kTerminais; ++numero) {
+        EXPECT_EQ(Comandos(numero, "clear"),
+                  std::vector<std::string>{"clear " + std::to_string(kRegistros)})
+            << "terminal " << numero;
+        EXPECT_THAT(RegistrosNoTerminal(numero), IsEmpty()) << "terminal " << numero;
+    }
+}
+
+}  // namespace

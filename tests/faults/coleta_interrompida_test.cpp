@@ -1,0 +1,154 @@
+// A collection run that does not end as planned: the link cut anywhere in the download, the
+// program killed, a terminal that stops answering. Whatever happens, the export file holds only
+// whole lines of real records, the terminal keeps every record, and the next run collects them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <csignal>
+
+#include "programa_real.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+constexpr int kTerminal = 12;
+
+class ColetaInterrompida : public falhas::ProgramaReal {
+protected:
+    /// The first run left `antes` (checked whole); the terminal must still hold every record and
+    /// have erased nothing. A second, undisturbed run must then write every record after those
+    /// lines and only then have the terminal erase them.
+    void SegundaColetaLevaTudo(const std::vector<std::string>& esperadas,
+                               const std::vector<std::string>& antes) {
+        EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+        ASSERT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas.size());
+
+        ExecutaAteOFim(kTerminal);
+
+        std::vector<std::string> linhas;
+        std::string erro;
+        ASSERT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        std::vector<std::string> tudo = antes;
+        tudo.insert(tudo.end(), esperadas.begin(), esperadas.end());
+        EXPECT_EQ(linhas, tudo);
+        // The terminal answers the erase before the program goes on, so it is logged by now.
+        EXPECT_EQ(Comandos(kTerminal, "clear"),
+                  std::vector<std::string>{"clear " + std::to_string(esperadas.size())});
+        EXPECT_THAT(RegistrosNoTerminal(kTerminal), IsEmpty());
+    }
+
+    /// The export file's lines, which must all be whole and be the first records of the terminal
+    /// in its order.
+    std::vector<std::string> PrimeirasLinhas(const std::vector<std::string>& esperadas) {
+        std::vector<std::string> linhas;
+        std::string erro;
+        EXPECT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        EXPECT_LE(linhas.size(), esperadas.size());
+        const std::vector<std::string> inicio(
+            esperadas.begin(), esperadas.begin() + std::min(linhas.size(), esperadas.size()));
+        EXPECT_EQ(linhas, inicio);
+        return linhas;
+    }
+};
+
+// The link is cut once, after N records went out (batches of 100): at the start, inside the
+// first batch, on either side of a batch boundary, in the middle of a later one.
+class CorteDaLigacao : public ColetaInterrompida, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CorteDaLigacao, SoLotesInteirosENadaSeApagaAteAColetaCompleta) {
+    constexpr int kRegistros = 300;
+    const int corte = GetParam();
+    IniciaTerminal(kTerminal, kRegistros,
+                   {"--batch", "100", "--fault", "drop-after=" + std::to_string(corte)});
+    const auto esperadas = LinhasEsperadas(kTerminal);
+    ASSERT_THAT(esperadas, SizeIs(kRegistros));
+
+    // A cut download is no error for the program: it ends quietly, as the main application
+    // expects, with what it safely took.
+    ExecutaAteOFim(kTerminal);
+    const auto antes = PrimeirasLinhas(esperadas);
+    // Every batch that arrived whole before the cut is written; the one cut is not.
+    EXPECT_EQ(int(antes.size()), corte / 100 * 100);
+
+    SegundaColetaLevaTudo(esperadas, antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pontos, CorteDaLigacao, ::testing::Values(0, 1, 99, 100, 101, 250),
+                         [](const auto& info) { return "apos_" + std::to_string(info.param); });
+
+// Killed without warning (the operator's task manager, a power cut of the process): no torn line
+// is left, nothing was erased, and the next run completes.
+enum class MomentoDoKill { DownloadComecado, PrimeirasLinhasGravadas };
+
+void PrintTo(MomentoDoKill momento, std::ostream* saida) {
+    *saida << (momento == MomentoDoKill::DownloadComecado ? "download_comecado"
+                                                          : "primeiras_linhas_gravadas");
+}
+
+class ProgramaMorto : public ColetaInterrompida,
+                      public ::testing::WithParamInterface<MomentoDoKill> {};
+
+TEST_P(ProgramaMorto, ArquivoSoComLinhasInteirasETerminalIntacto) {
+    constexpr int kRegistros = 4000;
+    // A slow terminal: a batch every 30 ms, so the run lasts over a second after it starts.
+    IniciaTerminal(kTerminal, kRegistros, {"--batch", "100", "--fault", "delay-ms=30"});
+    const auto esperadas = LinhasEsperadas(kTerminal);
+
+    auto programa = Executa(kTerminal);
+    auto& terminal = *terminais_.at(kTerminal);
+    ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
+    if (GetParam() == MomentoDoKill::PrimeirasLinhasGravadas) {
+        QElapsedTimer espera;
+        espera.start();
+        while (QFileInfo(Registros()).size() == 0 && espera.elapsed() < 30'000 &&
+               programa->state() == QProcess::Running) {
+            QThread::msleep(2);
+        }
+        ASSERT_GT(QFileInfo(Registros()).size(), 0) << "no line was written in time";
+    }
+    ASSERT_EQ(programa->state(), QProcess::Running) << "the run ended before it was killed";
+    programa->kill();
+    ASSERT_TRUE(programa->waitForFinished(10'000));
+    EXPECT_EQ(programa->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(terminal.EsperaComando("disconnect"));
+
+    const auto antes = PrimeirasLinhas(esperadas);
+    EXPECT_LT(antes.size(), esperadas.size());
+    SegundaColetaLevaTudo(esperadas, antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Momentos, ProgramaMorto,
+                         ::testing::Values(MomentoDoKill::DownloadComecado,
+                                           MomentoDoKill::PrimeirasLinhasGravadas),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+
+// The terminal stays connected but answers nothing more (hung, or its process stopped): the
+// library gives up after its timeout, and the run ends as a cut-short one.
+TEST_F(ColetaInterrompida, TerminalQueParaDeResponderNaoPrendeAColeta) {
+    constexpr int kRegistros = 20000;
+    IniciaTerminal(kTerminal, kRegistros, {"--batch", "100", "--fault", "delay-ms=5"});
+    const auto esperadas = LinhasEsperadas(kTerminal);
+    auto& terminal = *terminais_.at(kTerminal);
+
+    auto programa = Executa(kTerminal, {"TC400_TIMEOUT_MS=1000"});
+    ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
+    ASSERT_EQ(::kill(terminal.Pid(), SIGSTOP), 0);
+    // The hang guard only: the library's timeout is 1 s.
+    const bool terminou = programa->waitForFinished(60'000);
+    ::kill(terminal.Pid(), SIGCONT);
+    ASSERT_TRUE(terminou) << "the program waited on a silent terminal";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+
+    const auto antes = PrimeirasLinhas(esperadas);
+    EXPECT_LT(antes.size(), esperadas.size());
+    SegundaColetaLevaTudo(esperadas, antes);
+}
+
+}  // namespace

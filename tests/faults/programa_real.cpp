@@ -1,0 +1,160 @@
+#include "programa_real.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace falhas {
+
+std::string LinhaDoArmazem(const std::string& registro, int terminal) {
+    const auto separador = registro.find(';');
+    const std::string texto = registro.substr(separador + 1);
+    char linha[64];
+    std::snprintf(linha, sizeof linha, "%020d%s/%s/%s%sE%010d",
+                  std::stoi(registro.substr(0, separador)), texto.substr(8, 2).c_str(),
+                  texto.substr(5, 2).c_str(), texto.substr(0, 4).c_str(),
+                  texto.substr(11, 5).c_str(), terminal);
+    return linha;
+}
+
+bool LinhasInteiras(const QByteArray& bytes, std::vector<std::string>* linhas, std::string* erro) {
+    static const QRegularExpression forma(QStringLiteral(
+        "^[0-9-]{20}[0-3][0-9]/[01][0-9]/[0-9]{4}[0-2][0-9]:[0-5][0-9]E[0-9]{10}\r\n$"));
+    constexpr qsizetype kBytesDaLinha = 48;
+    linhas->clear();
+    for (qsizetype inicio = 0; inicio < bytes.size(); inicio += kBytesDaLinha) {
+        const QByteArray linha = bytes.mid(inicio, kBytesDaLinha);
+        if (!forma.match(QString::fromLatin1(linha)).hasMatch()) {
+            *erro = "no whole export line at byte " + std::to_string(inicio) + ": \"" +
+                    linha.toStdString() + "\"";
+            return false;
+        }
+        linhas->push_back(linha.left(46).toStdString());
+    }
+    return true;
+}
+
+ServidorX::~ServidorX() {
+    servidor_.terminate();
+    servidor_.waitForFinished(5000);
+}
+
+bool ServidorX::Inicia(std::string* erro) {
+    // -displayfd: the server takes a free display and writes its number.
+    servidor_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!servidor_.waitForStarted()) {
+        *erro = "Xvfb did not start: " + servidor_.errorString().toStdString();
+        return false;
+    }
+    while (!servidor_.canReadLine() && servidor_.waitForReadyRead(15'000)) {
+    }
+    const QByteArray numero = servidor_.readLine().trimmed();
+    if (numero.isEmpty()) {
+        *erro = "Xvfb gave no display number";
+        return false;
+    }
+    tela_ = ":" + QString::fromLatin1(numero);
+    return true;
+}
+
+bool ServidorX::RespondeCaixa(QProcess& programa) const {
+    auto ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("DISPLAY", tela_);
+    QElapsedTimer espera;
+    espera.start();
+    // A key pressed while the box is still being mapped gets lost: press again until it works.
+    while (espera.elapsed() < 30'000) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(ambiente);
+        xdotool.start("timeout", {"10", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                  "^Comunicador$", "windowfocus", "--sync", "key", "Return"});
+        xdotool.waitForFinished(15'000);
+        if (programa.waitForFinished(1000)) return true;
+    }
+    return false;
+}
+
+void ProgramaReal::SetUp() {
+    ASSERT_TRUE(raiz_.isValid());
+    ASSERT_TRUE(QDir(raiz_.path()).mkdir("app"));
+    app_ = raiz_.filePath("app") + "/";
+    // A copy: the program takes the folder of its own executable as the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(COMUNICADOR_EXECUTAVEL), app_ + "comunicador"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(TC400_BIBLIOTECA), app_ + "libtc400.so"));
+}
+
+teste::Simulador& ProgramaReal::IniciaTerminal(int numero, int registros,
+                                               const std::vector<std::string>& opcoes) {
+    auto& terminal = terminais_[numero];
+    terminal = std::make_unique<teste::Simulador>();
+    std::vector<std::string> argumentos{
+        "--number",   std::to_string(numero),       "--listen", "127.0.0.1:0",
+        "--generate", std::to_string(registros),    "--seed",   std::to_string(numero),
+        "--store",    Armazem(numero).toStdString()};
+    argumentos.insert(argumentos.end(), opcoes.begin(), opcoes.end());
+    std::string erro;
+    EXPECT_TRUE(terminal->Inicia(argumentos, &erro)) << erro;
+    QFile configs(app_ + QStringLiteral("config%1.ini").arg(numero, 3, 10, QLatin1Char('0')));
+    EXPECT_TRUE(configs.open(QIODevice::WriteOnly));
+    configs.write(" 0 \r\n127.0.0.1\r\n\r\n");
+    return *terminal;
+}
+
+std::unique_ptr<QProcess> ProgramaReal::Executa(int numero, const QStringList& ambiente,
+                                                const QStringList& antes) {
+    auto variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.insert("QT_QPA_PLATFORM", "offscreen");
+    variaveis.insert("TC400_PORT", QString::number(terminais_.at(numero)->Porta()));
+    for (const QString& variavel : ambiente) {
+        const auto igual = variavel.indexOf(u'=');
+        variaveis.insert(variavel.left(igual), variavel.mid(igual + 1));
+    }
+    auto programa = std::make_unique<QProcess>();
+    programa->setProcessEnvironment(variaveis);
+    QStringList argumentos = antes.mid(1);
+    argumentos << app_ + "comunicador" << QString::number(numero) << "COL";
+    programa->start(antes.isEmpty() ? app_ + "comunicador" : antes[0],
+                    antes.isEmpty() ? QStringList{QString::number(numero), "COL"} : argumentos);
+    EXPECT_TRUE(programa->waitForStarted()) << programa->errorString().toStdString();
+    return programa;
+}
+
+void ProgramaReal::ExecutaAteOFim(int numero, const QStringList& ambiente, int limiteMs) {
+    auto programa = Executa(numero, ambiente);
+    ASSERT_TRUE(programa->waitForFinished(limiteMs)) << "the program did not end";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+}
+
+QString ProgramaReal::Armazem(int numero) const {
+    return raiz_.filePath(QStringLiteral("terminal%1.txt").arg(numero));
+}
+
+std::vector<std::string> ProgramaReal::RegistrosNoTerminal(int numero) const {
+    return teste::LeLinhas(Armazem(numero).toStdString());
+}
+
+std::vector<std::string> ProgramaReal::LinhasEsperadas(int numero) const {
+    std::vector<std::string> linhas;
+    for (const auto& registro : RegistrosNoTerminal(numero)) {
+        linhas.push_back(LinhaDoArmazem(registro, numero));
+    }
+    return linhas;
+}
+
+QByteArray ProgramaReal::BytesDosRegistros() const {
+    QFile arquivo(Registros());
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+std::vector<std::string> ProgramaReal::Comandos(int numero, const std::string& prefixo) const {
+    std::vector<std::string> comandos;
+    for (const auto& comando : terminais_.at(numero)->Comandos()) {
+        if (comando.rfind(prefixo, 0) == 0) comandos.push_back(comando);
+    }
+    return comandos;
+}
+
+}  // namespace falhas

@@ -1,0 +1,82 @@
+#pragma once
+// The real program, run as the main application runs it (`comunicador N COL`), from a program
+// folder of its own with the terminal library beside it, against simulated terminals that keep
+// their records in files the test reads. Window tests stay in process; these need a process of
+// their own because what they prove is about the process: killed, cut off, run twenty at once.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulador.h"
+
+namespace falhas {
+
+/// The export line (46 characters, no line end) of a record the simulator keeps as
+/// "person;yyyy-mm-dd hh:mm:ss", collected from terminal `terminal`.
+std::string LinhaDoArmazem(const std::string& registro, int terminal);
+
+/// The export file's bytes cut into lines. False, with `*erro` saying where, when any line is not
+/// a whole export line (46 characters of the line's form and CR LF) or the file ends inside one.
+bool LinhasInteiras(const QByteArray& bytes, std::vector<std::string>* linhas, std::string* erro);
+
+/// An X server of the test's own (Xvfb), so that an error report's box can be answered as an
+/// operator answers it. Under the offscreen platform the box would wait forever.
+class ServidorX {
+public:
+    ~ServidorX();
+    bool Inicia(std::string* erro);
+    QString Tela() const { return tela_; }
+    /// Presses Enter on the program's message box (caption "Comunicador") until `programa` ends.
+    /// False when it has not ended within 30 s.
+    bool RespondeCaixa(QProcess& programa) const;
+
+private:
+    QProcess servidor_;
+    QString tela_;
+};
+
+class ProgramaReal : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    /// Starts terminal `numero` holding `registros` generated records (the same for the same
+    /// number), with the extra simulator flags `opcoes`, and saves settings that reach it by
+    /// TCP-IP.
+    teste::Simulador& IniciaTerminal(int numero, int registros,
+                                     const std::vector<std::string>& opcoes = {});
+
+    /// `comunicador numero COL` on the offscreen platform, with `ambiente` added to this
+    /// process's environment; `antes` is put before the program (a wrapper such as unshare).
+    std::unique_ptr<QProcess> Executa(int numero, const QStringList& ambiente = {},
+                                      const QStringList& antes = {});
+
+    /// Runs to its end (hang guard of `limiteMs`) and expects a normal end with status 0.
+    void ExecutaAteOFim(int numero, const QStringList& ambiente = {}, int limiteMs = 120'000);
+
+    /// What terminal `numero` still holds, as "person;date" lines.
+    std::vector<std::string> RegistrosNoTerminal(int numero) const;
+    /// The export lines of everything terminal `numero` holds now, in its order.
+    std::vector<std::string> LinhasEsperadas(int numero) const;
+
+    QString Armazem(int numero) const;
+    QString Registros() const { return app_ + "registros.txt"; }
+    QByteArray BytesDosRegistros() const;
+    /// The commands terminal `numero` served that start with `prefixo` ("clear", "connect").
+    std::vector<std::string> Comandos(int numero, const std::string& prefixo) const;
+
+    QTemporaryDir raiz_;
+    QString app_;  // the program folder, ending with "/"
+    std::map<int, std::unique_ptr<teste::Simulador>> terminais_;
+};
+
+}  // namespace falhas
