@@ -3,6 +3,7 @@ window of an operation opens."""
 
 from harness.case import Case
 from harness.session import ERROR, check, icon_of
+from scenarios.terminal import SETTINGS
 
 MISSING_ARGUMENTS = "Faltou parâmetros"
 
@@ -41,13 +42,14 @@ def bad_terminal_number(session, arguments, shot):
     check(seen <= {"Comunicador"}, f"windows after the error report: {seen}")
     lines = session.program.stderr().strip().splitlines()
     check(len(lines) == 1, f"the error report wrote {len(lines)} lines on stderr: {lines}")
+    check(arguments[0] in lines[0], f"the error report does not name {arguments[0]!r}: {lines}")
 
 
 def opens_collection(session, code):
     """Any letter case of the collection's code opens the collection window, which runs against
     the terminal and ends by itself."""
     simulator = session.start_simulator(12, records=[(7, "2025-03-04 08:00:00")])
-    session.lay_out(files={"config012.ini": b" 0 \r\n127.0.0.1\r\n\r\n"})
+    session.lay_out(files={"config012.ini": SETTINGS["tcp"]})
     session.start(["12", code], env=simulator.environment())
     status, seen = session.watch_until_end(60)
     check("Coleta" in seen, f"the collection window did not show; windows seen: {seen}")
