@@ -72,6 +72,8 @@ def play(group, case, config):
         shutil.rmtree(kept, ignore_errors=True)
         shutil.copytree(workdir, kept, symlinks=True, ignore=shutil.ignore_patterns(
             "comunicador", "libtc400.so", "tc400-terminal", "runtime"))
+        with open(os.path.join(kept, "failure.txt"), "w") as failure:
+            failure.write(f"{name} ({seconds:.1f} s): {outcome}\n")
         print(f"FAIL {name} ({seconds:.1f} s): {outcome}\n     kept in {kept}", flush=True)
     else:
         print(f"PASS {name} ({seconds:.1f} s)", flush=True)

@@ -96,12 +96,14 @@ class Display:
         """The window's client area as an Image."""
         return Image.from_ppm(self._grab(window, "ppm:-", binary=True))
 
-    def text_in(self, window, language="por", area=None):
+    def text_in(self, window, language="por", area=None, source=None):
         """The text that OCR reads in the window's client area, or in its `area` (x, y, width,
-        height) taken as one line, on one line with blanks collapsed."""
-        shot = os.path.join(self.home, "ocr-source.png")
+        height) taken as one line, on one line with blanks collapsed. `source`: a screenshot of
+        the window taken earlier, read instead of the screen."""
+        shot = source or os.path.join(self.home, "ocr-source.png")
         big = os.path.join(self.home, "ocr-big.png")
-        self.screenshot(window, shot)
+        if source is None:
+            self.screenshot(window, shot)
         crop = [] if area is None else ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"]
         subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-resize", "400%", "-colorspace", "Gray",
                         big], check=True, timeout=30)

@@ -96,23 +96,26 @@ class Session:
         """Saves the window as shots/<name>.png."""
         return self.display.screenshot(window, os.path.join(self.config.shots, name + ".png"))
 
-    def text_in(self, window, language="por", area=None):
-        return self.display.text_in(window, language, area)
+    def text_in(self, window, language="por", area=None, source=None):
+        return self.display.text_in(window, language, area, source)
 
-    def check_control_text(self, window, area, text, language="por"):
+    def check_control_text(self, window, area, text, language="por", source=None):
         """The control drawn at `area` shows exactly `text`. A blinking text caret reads as one
-        more character, so the control is read again over a blink before it fails."""
+        more character, so the control is read again over a blink before it fails (unless it is
+        read from the screenshot `source`)."""
         readings = []
         for _ in range(CARET_READINGS):
-            readings.append(self.text_in(window, language, area))
+            readings.append(self.text_in(window, language, area, source))
             if readings[-1] == normalise_text(text):
                 return
+            if source:
+                break
             time.sleep(CARET_BLINK_SECONDS / CARET_READINGS)
         check(False, f"the control at {tuple(area)} reads {readings}, not {text!r}")
 
-    def check_texts(self, window, texts, language="por"):
-        """Each of `texts` can be read in the window."""
-        seen = self.text_in(window, language)
+    def check_texts(self, window, texts, language="por", source=None):
+        """Each of `texts` can be read in the window (or in its screenshot `source`)."""
+        seen = self.text_in(window, language, source=source)
         for text in texts:
             check(normalise_text(text) in seen, f"{text!r} is not shown; the window reads {seen!r}")
 

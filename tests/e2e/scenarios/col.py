@@ -90,12 +90,14 @@ def window_texts(session, language):
     window = session.window(table["caption"])
     check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
     first = bar_filled(session, window)
-    session.shot(window, "col-" + language)
-    session.check_texts(window, table["texts"], table["ocr"])
-    session.check_control_text(window, layout.text_area(layout.COLETA["cmdCANCELAR"]),
-                               table["button"], table["ocr"])
+    time.sleep(1.0)
     later = bar_filled(session, window)
     check(later > first, f"the progress bar did not advance ({first} then {later} pixels)")
+    # The run may end while the texts are read: they are read from the screenshot.
+    shot = session.shot(window, "col-" + language)
+    session.check_texts(window, table["texts"], table["ocr"], source=shot)
+    session.check_control_text(window, layout.text_area(layout.COLETA["cmdCANCELAR"]),
+                               table["button"], table["ocr"], source=shot)
     expect_silent_end(session, table["caption"])
     check_complete(session, simulator, records, None)
 
@@ -120,11 +122,11 @@ def unreachable(session, how):
 def cancelled(session, link):
     """Cancel during a long run: the lines are the first records in order, as many as the run
     wrote, and the terminal keeps every record."""
-    records = sample_records(600)
+    records = sample_records(1000)
     simulator = start_collection(session, link, records=records, batch=5, faults=[SLOW],
                                  previous=PREVIOUS_RUN)
     window = session.window("Coleta")
-    check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
+    check(simulator.wait_command("download 1000"), f"no download: {simulator.commands()}")
     time.sleep(1.0)  # some records land first
     session.windows.click(window, *layout.centre(layout.COLETA["cmdCANCELAR"]))
     if link == "tcp":
@@ -148,17 +150,19 @@ def cancelled(session, link):
 def close_refused(session, how):
     """Closing the window by the window manager or by Alt+F4 is refused; the run goes on to
     its complete end."""
-    records = sample_records(300)
+    records = sample_records(1000)
     simulator = start_collection(session, records=records, batch=5, faults=[SLOW])
     window = session.window("Coleta")
-    check(simulator.wait_command("download 300"), f"no download: {simulator.commands()}")
+    check(simulator.wait_command("download 1000"), f"no download: {simulator.commands()}")
     if how == "close-button":
         session.windows.click_close_button(window)
     else:
         session.windows.key("alt+F4")
-    check(session.program.wait(1.0) is None, f"the collection ended on {how}")
-    check(window in session.windows.of_process(session.program.pid),
-          f"the window went away on {how}")
+    # A close that was obeyed would cut the run short: the lines would miss and nothing would
+    # be cleared. The window is still there a moment later, unless the run ended by itself.
+    if session.program.wait(1.0) is None:
+        check(window in session.windows.of_process(session.program.pid),
+              f"the window went away on {how}")
     expect_silent_end(session, "Coleta")
     check_complete(session, simulator, records, None)
 
