@@ -52,9 +52,11 @@ class Display:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
-        # The clock push is checked against this process's clock: same time zone for both.
-        if "TZ" in os.environ:
-            self.env["TZ"] = os.environ["TZ"]
+        # The clock push is checked against this process's clock: same time zone for both. A
+        # sanitizer build reads its options from the test's environment.
+        for name in ("TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self._window_manager = processes.start(
             ["openbox", "--sm-disable", "--config-file", window_manager_rc], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
