@@ -10,10 +10,13 @@ constexpr int kInicioIngles = 10000;
 constexpr int kInicioEspanhol = 20000;
 
 QString SemCopia(const TextoDoCatalogo& t) {
-    return QString::fromRawData(reinterpret_cast<const QChar*>(t.texto), t.tamanho);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(kTextosDoCatalogo + t.inicio),
+                                t.tamanho);
 }
 
-QStringView Vista(const TextoDoCatalogo& t) { return QStringView(t.texto, t.tamanho); }
+QStringView Vista(const TextoDoCatalogo& t) {
+    return QStringView(kTextosDoCatalogo + t.inicio, t.tamanho);
+}
 
 }  // namespace
 

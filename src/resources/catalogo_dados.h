@@ -6,8 +6,14 @@
 
 inline constexpr int kEntradasNoCatalogo = 6815;
 
+/// Every text of the catalogue and of its index, one after another, without separators.
+extern const char16_t kTextosDoCatalogo[];
+
+/// A text as its place in kTextosDoCatalogo. Places rather than pointers: a table of pointers is
+/// relocated by the loader, page by page, every time the program starts, whether the catalogue is
+/// used or not.
 struct TextoDoCatalogo {
-    const char16_t* texto;
+    std::int32_t inicio;
     std::int32_t tamanho;
 };
 
