@@ -153,11 +153,11 @@ def first_paint(build, env, argv, after_ms):
     done = subprocess.run([measurer, "--depois", str(after_ms), "--prazo", "15000", "--", *argv],
                           env=env, capture_output=True, text=True, timeout=60)
     fields = done.stdout.split()
-    if done.returncode != 0 or len(fields) < 8:
+    if done.returncode != 0 or len(fields) < 10:
         return None, (done.stderr.strip().splitlines() or ["no output"])[-1]
     values = dict(zip(fields[0::2], fields[1::2]))
     return {"paint_ms": float(values["pintura_ms"]), "peak_kib": int(values["pico_kib"]),
-            "end": values["fim"]}, ""
+            "cpu_ms": float(values["cpu_ms"]), "end": values["fim"]}, ""
 
 
 def measure_windows(build, work, processes):
@@ -334,12 +334,14 @@ def paint_table(results, failures):
              f"Median and quartiles of {PAINT_RUNS} runs each, from the process's start to its "
              "window's first frame on the screen. The floor is a bare Qt window of the same size; "
              "the text floor is that window with one label, i.e. the floor plus what showing any "
-             "text costs (for reference, not a goal). Goals: paint within "
+             "text costs (for reference, not a goal). *CPU ms*: processor time the process used "
+             "in all (it ran 0.2 s idle after its paint; COL ran to its end), a figure a busy "
+             "machine inflates less than the clock's. Goals: paint within "
              f"{PAINT_RATIO_GOAL}x the floor, peak memory within {MEMORY_MARGIN_GOAL_MIB} MiB "
              "of it.", "",
              "| window | run | first paint ms, median [q1-q3] | vs floor | vs text floor | goal "
-             "| peak memory MiB | vs floor | vs text floor | goal |",
-             "|---|---|---|---|---|---|---|---|---|---|"]
+             "| CPU ms | peak memory MiB | vs floor | vs text floor | goal |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     labels = {"floor": "floor: bare Qt window", "text": "text floor: Qt window with a label",
               "pt": "Portuguese", "en": "English"}
     for op in ("CONF", "ENV", "COL"):
@@ -354,24 +356,25 @@ def paint_table(results, failures):
             runs = results[(op, who)]
             if not runs:
                 lines.append(f"| {op} | {labels[who]} | not measured: "
-                             f"{failures.get((op, who), 'no run')} | | | | | | | |")
+                             f"{failures.get((op, who), 'no run')} | | | | | | | | |")
                 continue
             ms = [r["paint_ms"] for r in runs]
             mib = median([r["peak_kib"] for r in runs]) / 1024
             q1, q3 = quartiles(ms)
             cells = [op, labels[who], f"{median(ms):.0f} [{q1:.0f}-{q3:.0f}]"]
+            cpu = f"{median([r['cpu_ms'] for r in runs]):.0f}"
             if who == "floor":
-                cells += ["", "", "", f"{mib:.1f}", "", "", ""]
+                cells += ["", "", "", cpu, f"{mib:.1f}", "", "", ""]
             elif who == "text":
                 cells += [f"{median(ms) / ms_of['floor']:.2f}x" if "floor" in ms_of else "", "",
-                          "", f"{mib:.1f}",
+                          "", cpu, f"{mib:.1f}",
                           f"+{mib - mib_of['floor']:.1f}" if "floor" in mib_of else "", "", ""]
             else:
                 ratio = median(ms) / ms_of["floor"] if "floor" in ms_of else None
                 extra = mib - mib_of["floor"] if "floor" in mib_of else None
                 cells += [f"{ratio:.2f}x" if ratio else "",
                           f"{median(ms) / ms_of['text']:.2f}x" if "text" in ms_of else "",
-                          verdict(ratio <= PAINT_RATIO_GOAL) if ratio else "", f"{mib:.1f}",
+                          verdict(ratio <= PAINT_RATIO_GOAL) if ratio else "", cpu, f"{mib:.1f}",
                           f"+{extra:.1f}" if extra is not None else "",
                           f"+{mib - mib_of['text']:.1f}" if "text" in mib_of else "",
                           verdict(extra <= MEMORY_MARGIN_GOAL_MIB) if extra is not None else ""]
@@ -405,6 +408,10 @@ def collection_table(results):
              f"Median of {COLLECTION_RUNS} runs. *Whole*: from the process's start to its end. "
              "*Download*: from the download request to the clear request, as the simulator "
              "logged them (the records' transfer, the export file written and put on disk). "
+             "The program's whole time holds 0.6 s of waits it makes on purpose whatever the "
+             "count: the collection window's start timer (0.1 s) and the half-second pause after "
+             "registering the terminal; the library alone makes neither. The simulator sends "
+             "batches of its default size (100 records). "
              f"Goals: at least {RATE_GOAL:,} records/s, within {COLLECTION_RATIO_GOAL}x the "
              "library alone, peak memory not growing with the count.", "",
              "| records | run | whole s | whole records/s | download s | download records/s "

@@ -11,10 +11,12 @@
 // until some pixel in it is not black: that is the first paint. The block is background in every
 // window measured. After the paint the program is given --depois milliseconds (default 200) to
 // settle, is ended with SIGTERM unless it ended by itself, and wait4() gives its peak resident set
-// (ru_maxrss, the figure /usr/bin/time -v reports).
+// (ru_maxrss, the figure /usr/bin/time -v reports), with the processor time it used in all
+// (user and system), which a busy machine inflates less than the time on the clock.
 //
-// Prints one line: "mapa_ms M pintura_ms P pico_kib K fim exit:N|signal:N", or on failure a line
-// on standard error and exit status 1 (the program ended or the deadline passed with no paint).
+// Prints one line: "mapa_ms M pintura_ms P pico_kib K cpu_ms C fim exit:N|signal:N", or on
+// failure a line on standard error and exit status 1 (the program ended or the deadline passed
+// with no paint).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -70,6 +72,7 @@ struct Fim {
     bool terminou = false;
     int status = 0;
     long picoKib = 0;
+    double cpuMs = 0;
 };
 
 // Reaps the child when it has ended (without waiting unless `espera`).
@@ -82,6 +85,8 @@ void Colhe(pid_t filho, bool espera, Fim* fim) {
         fim->terminou = true;
         fim->status = status;
         fim->picoKib = uso.ru_maxrss;
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+        fim->cpuMs = ms(uso.ru_utime) + ms(uso.ru_stime);
     }
 }
 
@@ -188,7 +193,7 @@ int main(int argc, char* argv[]) {
                      fim.terminou ? ("ended " + TextoDoFim(fim)).c_str() : "deadline passed");
         return 1;
     }
-    std::printf("mapa_ms %.2f pintura_ms %.2f pico_kib %ld fim %s\n", mapaMs, pinturaMs,
-                fim.picoKib, TextoDoFim(fim).c_str());
+    std::printf("mapa_ms %.2f pintura_ms %.2f pico_kib %ld cpu_ms %.1f fim %s\n", mapaMs, pinturaMs,
+                fim.picoKib, fim.cpuMs, TextoDoFim(fim).c_str());
     return 0;
 }
