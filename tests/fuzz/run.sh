@@ -33,16 +33,12 @@ if ! command -v clang++ >/dev/null; then
   exit 77
 fi
 
-# The build runs generators (the catalogue) built with the sanitizers: their one-off allocations
-# at exit are no finding.
-export ASAN_OPTIONS=detect_leaks=0
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$raiz" -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCOMUNICADOR_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="${sanitizers%% *}" >/dev/null
 cmake --build "$pasta" -j "$(nproc 2>/dev/null || echo 2)" --target "${alvos[@]/#/fuzz_}"
-unset ASAN_OPTIONS
 
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$pasta/findings"
