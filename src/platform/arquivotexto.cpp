@@ -49,7 +49,14 @@ std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
         }
         return std::nullopt;
     }
-    const QByteArray bytes = limiteDeBytes < 0 ? arquivo.readAll() : arquivo.read(limiteDeBytes);
+    QByteArray bytes;
+    if (limiteDeBytes < 0) {
+        bytes = arquivo.readAll();
+    } else {
+        // read() sets aside all it is asked for at once: no more than the file holds.
+        const qint64 tamanho = arquivo.size();
+        bytes = arquivo.read(tamanho > 0 ? qMin(tamanho, limiteDeBytes) : limiteDeBytes);
+    }
     if (arquivo.error() != QFileDevice::NoError) {
         if (erro != nullptr) {
             *erro = Explica(caminho, arquivo.errorString());
