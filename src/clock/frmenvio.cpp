@@ -30,6 +30,9 @@ const char* const kComunicacaoConcluida = "Comunicação concluída com êxito!"
 // The terminal needs this long after the date before it takes the time.
 constexpr float kPausaEntreEnvios = 0.5f;
 
+// How close a label that grows for its text may come to the window's right edge.
+constexpr int kMargemDireita = 8;
+
 // The settings window's terminal picture, drawn sharp at the screen's pixel density.
 QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
     QPixmap figura(tamanho * escala);
@@ -68,19 +71,7 @@ void frmENVIO::Form_Load() {
     TraduzForm(this);
     // Translations write words of this caption in capitals ("Send DATE and TIME").
     ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
-    AjustaRotulos();
-}
-
-void frmENVIO::AjustaRotulos() {
-    // A label keeps its place but grows to the right when its text (translated, or drawn in the
-    // fallback font where Verdana is missing) would not fit, up to the window's margin.
-    constexpr int kMargem = 8;
-    for (QLabel* rotulo : {ui->Label4, ui->lnkDATA_HORA}) {
-        const int precisa = rotulo->sizeHint().width();
-        if (precisa > rotulo->width()) {
-            rotulo->resize(qMin(precisa, width() - kMargem - rotulo->x()), rotulo->height());
-        }
-    }
+    AlargaRotulos(this, kMargemDireita);
 }
 
 void frmENVIO::HabilitaLink(bool habilitado) { ui->lnkDATA_HORA->setEnabled(habilitado); }

@@ -35,7 +35,6 @@ protected:
 private:
     void Form_Load();
     void HabilitaLink(bool habilitado);
-    void AjustaRotulos();
 
     std::unique_ptr<Ui::frmENVIO> ui;
 };

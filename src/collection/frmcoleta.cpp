@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 
 #include "platform/aparencia.h"
@@ -13,7 +14,10 @@
 
 namespace {
 constexpr int kEsperaParaComecarMs = 100;
-}
+// How close a label that grows for its text may come to the window's right edge: the title's own
+// margin on the left.
+constexpr int kMargemDireita = 12;
+}  // namespace
 
 frmCOLETA::frmCOLETA() : ui(std::make_unique<Ui::frmCOLETA>()), tmrCOLETA(new QTimer(this)) {
     ui->setupUi(this);
@@ -41,10 +45,18 @@ frmCOLETA::~frmCOLETA() = default;
 
 void frmCOLETA::Form_Load() {
     TraduzForm(this);
+    AjustaRotulos();
     frmCONFIG::Carrega();
     ui->prbPROGRESSO->setMax(100);
     ui->prbPROGRESSO->setValue(0);
     tmrCOLETA->start();
+}
+
+void frmCOLETA::AjustaRotulos() {
+    // "..." is read with the activity text ("Coletando..."): it starts where that text ends,
+    // however long the translation or wide the font that stands in for Verdana.
+    ui->Label2->move(ui->Label6->x() + ui->Label6->sizeHint().width(), ui->Label2->y());
+    AlargaRotulos(this, kMargemDireita);
 }
 
 void frmCOLETA::tmrCOLETA_Timer() {

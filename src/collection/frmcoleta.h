@@ -40,6 +40,8 @@ protected:
 
 private:
     void Form_Load();
+    /// Gives the translated labels room for their whole texts.
+    void AjustaRotulos();
     void tmrCOLETA_Timer();
     void cmdCANCELAR_Click();
 

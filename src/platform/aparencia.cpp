@@ -1,5 +1,6 @@
 #include "platform/aparencia.h"
 
+#include <QLabel>
 #include <QWidget>
 
 QPalette PaletaDasJanelas() {
@@ -36,6 +37,21 @@ void AplicaAparencia(QWidget* janela) {
     janela->setPalette(PaletaDasJanelas());
     janela->setFont(FonteDasJanelas());
     janela->setAutoFillBackground(true);
+}
+
+void AlargaRotulos(QWidget* janela, int margem, const QRect& moldura) {
+    for (QLabel* rotulo : janela->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (rotulo->text().isEmpty()) {
+            continue;
+        }
+        const int limite =
+            moldura.contains(rotulo->pos()) ? moldura.right() : janela->width() - margem;
+        const int precisa = rotulo->sizeHint().width();
+        if (precisa > rotulo->width()) {
+            rotulo->resize(qMax(rotulo->width(), qMin(precisa, limite - rotulo->x())),
+                           rotulo->height());
+        }
+    }
 }
 
 QColor CorOle(quint32 valor) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QRect>
 #include <QtGlobal>
 
 class QWidget;
@@ -32,6 +33,13 @@ QFont FonteDasJanelas(qreal pontos = 8.25, bool negrito = false);
 
 /// Gives a window the program's palette and font; its labels and controls follow.
 void AplicaAparencia(QWidget* janela);
+
+/// Widens the labels that lie directly on `janela` whose text (translated, or drawn in the font
+/// that stands in for Verdana) would not fit them: each keeps its place and height and grows to the
+/// right as far as its text needs, but not past `margem` pixels before the window's right edge nor,
+/// for a label that starts inside the frame `moldura`, past that frame's border. A label never
+/// shrinks; labels without text (pictures) are left as they are.
+void AlargaRotulos(QWidget* janela, int margem, const QRect& moldura = QRect());
 
 /// The colour an OLE colour value names. A set top bit (0x80000000) names a system colour by the
 /// index in the low byte, taken from the windows' palette (5 "window background", the inside of a

@@ -58,21 +58,6 @@ QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
     return figura;
 }
 
-/// A label keeps its place but grows to the right when its text (translated, or drawn in the
-/// fallback font where Verdana is missing) would not fit, up to the edge of the frame it lies in,
-/// or of the window.
-void AlargaRotulos(QWidget* janela, const QRect& moldura) {
-    for (QLabel* rotulo : janela->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        const int limite =
-            moldura.contains(rotulo->pos()) ? moldura.right() : janela->width() - moldura.x();
-        const int precisa = rotulo->sizeHint().width();
-        if (!rotulo->text().isEmpty() && precisa > rotulo->width()) {
-            rotulo->resize(qMax(rotulo->width(), qMin(precisa, limite - rotulo->x())),
-                           rotulo->height());
-        }
-    }
-}
-
 }  // namespace
 
 frmCONFIG& frmCONFIG::Carrega() {
@@ -122,7 +107,8 @@ void frmCONFIG::Form_Load() {
     ui->cboTIPO->AddItem(Traduz(QStringLiteral("Serial")));
     ui->cboTIPO->setListIndex(TipoTcpIp);
     TraduzForm(this);
-    AlargaRotulos(this, ui->Shape1->geometry());
+    // Labels outside the frame keep the frame's margin from the window's right edge.
+    AlargaRotulos(this, ui->Shape1->x(), ui->Shape1->geometry());
     LerConfigs();
 }
 

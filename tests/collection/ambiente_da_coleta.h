@@ -101,6 +101,16 @@ protected:
             << erroDeGravacao.toStdString();
     }
 
+    /// Chooses a language as the main application would, then reads it as the program does.
+    void EscolheIdioma(int codigo) {
+        QFile arquivo(raiz_.filePath("cfglan.ini"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray::number(codigo) + "\r\n");
+        arquivo.close();
+        LerIdioma();
+        ASSERT_EQ(Idioma, codigo);
+    }
+
     /// The commands the simulator served, without "listening" and the like; once the program
     /// disconnects (the simulator logs it a moment later) when `esperaDesligar`.
     std::vector<std::string> ComandosDoTerminal(bool esperaDesligar = true) {

@@ -54,7 +54,14 @@ TEST_F(JanelaDaColeta, FormularioComoDesenhado) {
     for (const auto& r : rotulos) {
         QLabel* rotulo = Rotulo(r.nome);
         ASSERT_NE(rotulo, nullptr) << r.nome;
-        EXPECT_EQ(rotulo->geometry(), r.lugar) << r.nome;
+        // Where the design's font is missing, a label may grow to the right for its text, and
+        // "..." follows the activity text wherever it ends (TextosInteirosLadoALado).
+        EXPECT_EQ(rotulo->y(), r.lugar.y()) << r.nome;
+        EXPECT_EQ(rotulo->height(), r.lugar.height()) << r.nome;
+        EXPECT_GE(rotulo->width(), r.lugar.width()) << r.nome;
+        if (std::string_view(r.nome) != "Label2") {
+            EXPECT_EQ(rotulo->x(), r.lugar.x()) << r.nome;
+        }
         EXPECT_EQ(rotulo->text(), r.texto);
         EXPECT_DOUBLE_EQ(rotulo->font().pointSizeF(), r.pontos) << r.nome;
         EXPECT_EQ(rotulo->font().bold(), r.negrito) << r.nome;
@@ -83,14 +90,7 @@ class LegendasDaColeta : public JanelaDaColeta, public ::testing::WithParamInter
 
 TEST_P(LegendasDaColeta, NoIdiomaEscolhido) {
     const Legendas& caso = GetParam();
-    if (caso.idioma != 0) {
-        QFile arquivo(raiz_.filePath("cfglan.ini"));
-        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(QByteArray::number(caso.idioma) + "\r\n");
-        arquivo.close();
-        LerIdioma();
-        ASSERT_EQ(Idioma, caso.idioma);
-    }
+    if (caso.idioma != 0) EscolheIdioma(caso.idioma);
     frmCOLETA& janela = AbreJanela();
     Timer()->stop();
     EXPECT_EQ(janela.windowTitle(), caso.titulo);
@@ -98,6 +98,42 @@ TEST_P(LegendasDaColeta, NoIdiomaEscolhido) {
     EXPECT_EQ(Rotulo("Label6")->text(), caso.coletando);
     EXPECT_EQ(Rotulo("Label2")->text(), "...");
     EXPECT_EQ(Cancelar()->Text(), caso.botao);
+}
+
+// Each text is whole within its label and the window, whatever the language and the font that
+// stands in for Verdana, and "..." sits right after the activity text, as in "Coletando...",
+// without touching it or leaving a hole.
+TEST_P(LegendasDaColeta, TextosInteirosLadoALado) {
+    const Legendas& caso = GetParam();
+    if (caso.idioma != 0) EscolheIdioma(caso.idioma);
+    frmCOLETA& janela = AbreJanela();
+    Timer()->stop();
+    const auto largura = [](const QLabel* rotulo) {
+        return rotulo->fontMetrics().horizontalAdvance(rotulo->text());
+    };
+    for (const char* nome : {"Label1", "Label6", "Label2"}) {
+        const QLabel* rotulo = Rotulo(nome);
+        EXPECT_GE(rotulo->width(), largura(rotulo)) << rotulo->text().toStdString();
+        EXPECT_LE(rotulo->geometry().right(), janela.width() - 1) << rotulo->text().toStdString();
+    }
+    const QLabel* atividade = Rotulo("Label6");
+    const QLabel* reticencias = Rotulo("Label2");
+    EXPECT_EQ(reticencias->y(), atividade->y());
+    const int fimDaAtividade = atividade->x() + largura(atividade);
+    EXPECT_GE(reticencias->x(), fimDaAtividade) << "\"...\" covers the end of " << caso.coletando;
+    EXPECT_LE(reticencias->x(), fimDaAtividade + 2)
+        << "\"...\" stands apart from " << caso.coletando;
+
+    // As painted: the activity text is drawn whole, up to where "..." begins.
+    const QImage imagem = janela.grab().toImage();
+    const QColor fundo(235, 240, 246);
+    int ultimaColunaDaAtividade = -1;
+    for (int x = atividade->x(); x < reticencias->x(); ++x) {
+        for (int y = atividade->y(); y <= atividade->geometry().bottom(); ++y) {
+            if (imagem.pixelColor(x, y) != fundo) ultimaColunaDaAtividade = x;
+        }
+    }
+    EXPECT_GE(ultimaColunaDaAtividade, fimDaAtividade - 3) << caso.coletando << " is cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(
