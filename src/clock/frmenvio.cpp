@@ -5,11 +5,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
-#include <QSvgRenderer>
 
 #include "clock/caixadotexto.h"
 #include "platform/aparencia.h"
@@ -17,6 +14,7 @@
 #include "platform/mensagem.h"
 #include "platform/programa.h"
 #include "platform/tc400.h"
+#include "terminal/figuradoterminal.h"
 #include "terminal/frmconfig.h"
 #include "translation/traduz.h"
 #include "translation/traduzform.h"
@@ -32,17 +30,6 @@ constexpr float kPausaEntreEnvios = 0.5f;
 
 // How close a label that grows for its text may come to the window's right edge.
 constexpr int kMargemDireita = 8;
-
-// The settings window's terminal picture, drawn sharp at the screen's pixel density.
-QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
-    QPixmap figura(tamanho * escala);
-    figura.setDevicePixelRatio(escala);
-    figura.fill(Qt::transparent);
-    QSvgRenderer desenho(QStringLiteral(":/imagens/terminal.svg"));
-    QPainter pintor(&figura);
-    desenho.render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
-    return figura;
-}
 
 }  // namespace
 

@@ -123,6 +123,8 @@ qsizetype LeNumero(QStringView texto, qsizetype pos, bool ignoraBrancos, NumeroL
     return fim;
 }
 
+}  // namespace
+
 QStringView SemEspacosEmVolta(QStringView texto) {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
@@ -134,8 +136,6 @@ QStringView SemEspacosEmVolta(QStringView texto) {
     }
     return texto.sliced(inicio, fim - inicio);
 }
-
-}  // namespace
 
 double ValorInicial(QStringView texto) {
     NumeroLido n;

@@ -10,6 +10,11 @@
 #include <QtGlobal>
 #include <optional>
 
+/// The text without the spaces at its ends. Only the space character counts, as the operator
+/// types it and the main application writes it: a tab or a line break is content. Never fails; the
+/// view points into `texto`.
+QStringView SemEspacosEmVolta(QStringView texto);
+
 /// The number a text begins with, read the way the old settings files were read: blanks, tabs and
 /// line feeds are ignored anywhere; then an optional "+" or "-", digits, an optional
 /// "." with digits, an optional exponent ("e" or "E", optional sign, digits). Reading stops at the

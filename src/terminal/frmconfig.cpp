@@ -4,12 +4,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QSvgRenderer>
 
 #include "platform/aparencia.h"
 #include "platform/arquivotexto.h"
@@ -19,6 +16,7 @@
 #include "platform/programa.h"
 #include "platform/tc400.h"
 #include "terminal/configs.h"
+#include "terminal/figuradoterminal.h"
 #include "translation/traduz.h"
 #include "translation/traduzform.h"
 #include "ui_frmconfig.h"
@@ -32,30 +30,6 @@ constexpr quint32 kFaceDeBotaoOle = 0x8000000Fu;
 QPointer<frmCONFIG>& janelaUnica() {
     static QPointer<frmCONFIG> janela;
     return janela;
-}
-
-/// The text without the blanks at its ends; only blanks, as the operator types them (a tab or a
-/// line break is content).
-QStringView SemBrancosNasPontas(QStringView texto) {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio] == u' ') {
-        ++inicio;
-    }
-    while (fim > inicio && texto[fim - 1] == u' ') {
-        --fim;
-    }
-    return texto.sliced(inicio, fim - inicio);
-}
-
-QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
-    QPixmap figura(tamanho * escala);
-    figura.setDevicePixelRatio(escala);
-    figura.fill(Qt::transparent);
-    QSvgRenderer desenho(QStringLiteral(":/imagens/terminal.svg"));
-    QPainter pintor(&figura);
-    desenho.render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
-    return figura;
 }
 
 }  // namespace
@@ -150,7 +124,7 @@ void frmCONFIG::GravaConfigs() {
 
 bool frmCONFIG::ValidaCampos() {
     if (ui->cboTIPO->ListIndex() == TipoTcpIp) {
-        if (SemBrancosNasPontas(ui->txtIP->Text()).isEmpty()) {
+        if (SemEspacosEmVolta(ui->txtIP->Text()).isEmpty()) {
             MostraMensagem(Traduz(QStringLiteral("Preencha o campo")) + QStringLiteral(" 'IP' ") +
                                Traduz(QStringLiteral("corretamente")),
                            Icone::Erro);
@@ -162,7 +136,7 @@ bool frmCONFIG::ValidaCampos() {
     const QString porta = ui->txtPORTA->Text();
     // Beside a blank or non-numeric text, a number no port can have (beyond 32 bits) is refused
     // here, rather than saved and failing every later connection.
-    if (SemBrancosNasPontas(porta).isEmpty() || !LeComoNumero(porta) || !NumeroDaPorta(porta)) {
+    if (SemEspacosEmVolta(porta).isEmpty() || !LeComoNumero(porta) || !NumeroDaPorta(porta)) {
         MostraMensagem(Traduz(QStringLiteral("Preencha o campo")) + QStringLiteral(" '") +
                            Traduz(QStringLiteral("porta")) + QStringLiteral("' ") +
                            Traduz(QStringLiteral("corretamente")),

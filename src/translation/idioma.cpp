@@ -22,19 +22,6 @@ constexpr int kInicioEspanhol = 20000;
 // its place (a mistake, a disk error) must not take the program's memory and end it.
 constexpr qint64 kBytesDoArquivoDeIdioma = 64 * 1024;
 
-// Only spaces, as the main application writes the file; a tab is kept.
-QString SemEspacosEmVolta(const QString& texto) {
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio] == u' ') {
-        ++inicio;
-    }
-    while (fim > inicio && texto[fim - 1] == u' ') {
-        --fim;
-    }
-    return texto.mid(inicio, fim - inicio);
-}
-
 quint8 SoIdiomasConhecidos(qint64 codigo) {
     return codigo == 1 || codigo == 2 ? static_cast<quint8>(codigo) : quint8{0};
 }
@@ -45,13 +32,13 @@ quint8 CodigoDoIdioma(const QStringList& linhas) {
     if (linhas.isEmpty()) {
         return 0;
     }
-    const QString primeira = SemEspacosEmVolta(linhas[0]);
+    const QStringView primeira = SemEspacosEmVolta(linhas[0]);
     if (LeComoNumero(primeira)) {
         const auto codigo = ArredondaParaInteiro(ValorInicial(primeira));
         return codigo ? SoIdiomasConhecidos(*codigo) : 0;
     }
-    if (primeira.toUpper() == u"[LANGUAGE]") {
-        const QString linha = SemEspacosEmVolta(linhas.size() > 1 ? linhas[1] : linhas[0]);
+    if (primeira.toString().toUpper() == u"[LANGUAGE]") {
+        const QStringView linha = SemEspacosEmVolta(linhas.size() > 1 ? linhas[1] : linhas[0]);
         if (linha.isEmpty()) {
             return 0;
         }

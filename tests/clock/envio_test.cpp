@@ -160,7 +160,7 @@ TEST_F(Envio, LinkDesligadoDuranteOEnvioNaoComecaOutroEVoltaLigadoParaOProximo) 
     ASSERT_FALSE(estadosDuranteOEnvio.empty());
     for (bool ligado : estadosDuranteOEnvio) EXPECT_FALSE(ligado);
     ASSERT_EQ(mensagens_.size(), 1u);
-    EXPECT_FALSE(mensagens_[0].linkLigado);
+    EXPECT_FALSE(linkLigadoNasMensagens_.at(0));
     EXPECT_TRUE(Link()->isEnabled());
 
     ClicaNoLink();

@@ -1,7 +1,7 @@
 #pragma once
-// A program folder of its own for each test of the collection, with the terminal library beside
-// the program as it ships, the settings of terminal 12, and seams that record the message boxes
-// and turn the end of the program into a status the test reads.
+// The program folder of each test of the collection (see ambiente_do_programa.h), with the
+// terminal library beside the program as it ships and the terminal's records in a file of its
+// own.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ambiente_do_programa.h"
 #include "collection/frmcoleta.h"
 #include "platform/korbotao.h"
 #include "platform/korprgbar.h"
@@ -24,11 +25,6 @@
 #include "terminal/configs.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
-
-struct Mensagem {
-    QString texto;
-    Icone icone;
-};
 
 /// A record as the tests give it to the terminal: person number and date-and-time text.
 struct Batida {
@@ -46,34 +42,16 @@ inline std::string LinhaEsperada(qint32 pessoa, int ano, int mes, int dia, int h
     return linha;
 }
 
-class AmbienteDaColeta : public ::testing::Test {
+class AmbienteDaColeta : public teste::AmbienteDoPrograma {
 protected:
-    static constexpr qint32 kTerminal = 12;
-
     void SetUp() override {
-        ASSERT_TRUE(raiz_.isValid());
-        ASSERT_TRUE(QDir(raiz_.path()).mkdir("app"));
-        CaminhoApp = raiz_.filePath("app") + "/";
-        NumEquipamento = kTerminal;
-        ASSERT_TRUE(QFile::link(QStringLiteral(TC400_BIBLIOTECA), CaminhoApp + "libtc400.so"));
-        DefineMensageiro([this](const QString& texto, Icone icone) {
-            mensagens_.push_back({texto, icone});
-        });
-        DefineFimDoPrograma([](int status) { throw ProgramaEncerrado{status}; });
+        AmbienteDoPrograma::SetUp();
+        PoeBibliotecaNaPasta();
     }
 
     void TearDown() override {
         janela_.reset();
-        frmCONFIG::Descarrega();
-        DefineFuncoesTc400(std::nullopt);
-        if (Idioma != 0) {
-            QFile::remove(raiz_.filePath("cfglan.ini"));
-            LerIdioma();
-        }
-        DefineMensageiro({});
-        DefineFimDoPrograma({});
-        qunsetenv("TC400_PORT");
-        CaminhoApp.clear();
+        AmbienteDoPrograma::TearDown();
     }
 
     /// Starts the simulator as terminal 12 holding `batidas`, with the extra flags `opcoes`, and
@@ -87,28 +65,9 @@ protected:
                 armazem.write(QByteArray::number(b.pessoa) + ";" + b.texto.c_str() + "\n");
             }
         }
-        std::vector<std::string> argumentos{"--number", std::to_string(kTerminal),
-                                            "--listen", "127.0.0.1:0",
-                                            "--store",  ArmazemDoTerminal().toStdString()};
+        std::vector<std::string> argumentos{"--store", ArmazemDoTerminal().toStdString()};
         argumentos.insert(argumentos.end(), opcoes.begin(), opcoes.end());
-        std::string erro;
-        ASSERT_TRUE(simulador_.Inicia(argumentos, &erro)) << erro;
-        qputenv("TC400_PORT", QByteArray::number(simulador_.Porta()));
-        QString erroDeGravacao;
-        ASSERT_TRUE(GravaConfigs(ArquivoDeConfigs(kTerminal),
-                                 {TipoTcpIp, QString::fromStdString(simulador_.Host()), {}},
-                                 &erroDeGravacao))
-            << erroDeGravacao.toStdString();
-    }
-
-    /// Chooses a language as the main application would, then reads it as the program does.
-    void EscolheIdioma(int codigo) {
-        QFile arquivo(raiz_.filePath("cfglan.ini"));
-        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-        arquivo.write(QByteArray::number(codigo) + "\r\n");
-        arquivo.close();
-        LerIdioma();
-        ASSERT_EQ(Idioma, codigo);
+        AmbienteDoPrograma::IniciaTerminal(argumentos);
     }
 
     /// The commands the simulator served, without "listening" and the like; once the program
@@ -153,8 +112,5 @@ protected:
     korBOTAO* Cancelar() const { return janela_->findChild<korBOTAO*>("cmdCANCELAR"); }
     QTimer* Timer() const { return janela_->findChild<QTimer*>("tmrCOLETA"); }
 
-    QTemporaryDir raiz_;
-    teste::Simulador simulador_;
     std::unique_ptr<frmCOLETA> janela_;
-    std::vector<Mensagem> mensagens_;
 };

@@ -127,6 +127,25 @@ TEST(ArredondaParaInteiro, MetadeParaOParEErroForaDe32Bits) {
     }
 }
 
+TEST(SemEspacosEmVolta, SoOEspacoNasPontas) {
+    const struct {
+        const char16_t* texto;
+        const char16_t* esperado;
+    } casos[] = {
+        {u"", u""},
+        {u"   ", u""},
+        {u" 10.0.0.5  ", u"10.0.0.5"},
+        {u"1 2", u"1 2"},  // inside, a space is content
+        {u"\t1\t", u"\t1\t"},
+        {u" \r\n", u"\r\n"},
+        {u"\u00a0x\u00a0", u"\u00a0x\u00a0"},  // no other kind of blank
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(SemEspacosEmVolta(QStringView(caso.texto)), QStringView(caso.esperado))
+            << QString::fromUtf16(caso.texto).toStdString();
+    }
+}
+
 struct CasoFormato {
     qint64 valor;
     int digitos;

@@ -112,9 +112,7 @@ class ConexaoReal : public AmbienteDoTerminal {
 protected:
     void SetUp() override {
         AmbienteDoTerminal::SetUp();
-        const QString biblioteca = QStringLiteral(PASTA_DO_PROGRAMA) + "libtc400.so";
-        ASSERT_TRUE(QFile::copy(biblioteca, CaminhoApp + "libtc400.so"))
-            << biblioteca.toStdString();
+        PoeBibliotecaNaPasta();
         qputenv("TC400_TIMEOUT_MS", "5000");
     }
 
@@ -136,8 +134,6 @@ protected:
         EXPECT_TRUE(simulador_.EsperaComando("disconnect", 10s));
         EXPECT_TRUE(mensagens_.empty());
     }
-
-    teste::Simulador simulador_;
 };
 
 TEST_F(ConexaoReal, PorTcp) {
