@@ -21,6 +21,13 @@ LANGUAGES = {
 # A terminal that answers every request this late keeps the window up long enough to be looked
 # at and clicked.
 SLOW = "delay-ms=40"
+# The window's look is read while a run goes on: the run must outlast the pictures however loaded
+# the machine is. The terminal serves the requests of one link one after the other, each this
+# long after the one before (the batch requests that the library keeps under way wait their
+# turn), so a run of 300 batches of 5 records lasts some 30 s, and its bar moves every 0.1 s.
+PICTURE_RECORDS = 1500
+PICTURE_BATCH = 5
+PICTURE_PACE = "delay-ms=100"
 PREVIOUS_RUN = export_lines(sample_records(2), 3)
 RUN_TIMEOUT = 120
 
@@ -83,18 +90,20 @@ def bar_filled(session, window):
 def window_texts(session, language):
     """The window as it shows during a run, in each language, its bar filling as records land;
     the run still completes."""
-    records = sample_records(600)
-    simulator = start_collection(session, language=language, records=records, batch=5,
-                                 faults=[SLOW])
+    records = sample_records(PICTURE_RECORDS)
+    simulator = start_collection(session, language=language, records=records,
+                                 batch=PICTURE_BATCH, faults=[PICTURE_PACE])
     table = LANGUAGES[language]
     window = session.window(table["caption"])
-    check(simulator.wait_command("download 600"), f"no download: {simulator.commands()}")
+    # The pictures first, while the run surely goes on; the texts never change during a run, so
+    # they are read afterwards from the first picture.
+    shot = session.shot(window, "col-" + language)
+    check(simulator.wait_command(f"download {len(records)}"),
+          f"no download: {simulator.commands()}")
     first = bar_filled(session, window)
     time.sleep(1.0)
     later = bar_filled(session, window)
     check(later > first, f"the progress bar did not advance ({first} then {later} pixels)")
-    # The run may end while the texts are read: they are read from the screenshot.
-    shot = session.shot(window, "col-" + language)
     session.check_texts(window, table["texts"], table["ocr"], source=shot)
     session.check_control_text(window, layout.text_area(layout.COLETA["cmdCANCELAR"]),
                                table["button"], table["ocr"], source=shot)
