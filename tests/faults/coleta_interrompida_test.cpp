@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
@@ -29,7 +30,7 @@ protected:
         EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
         ASSERT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas.size());
 
-        ExecutaAteOFim(kTerminal);
+        ExecutaAteOFim(kTerminal, ambiente_);
 
         std::vector<std::string> linhas;
         std::string erro;
@@ -55,6 +56,8 @@ protected:
         EXPECT_EQ(linhas, inicio);
         return linhas;
     }
+
+    QStringList ambiente_;  // for every run of the program
 };
 
 // The link is cut once, after N records went out (batches of 100): at the start, inside the
@@ -128,27 +131,50 @@ INSTANTIATE_TEST_SUITE_P(Momentos, ProgramaMorto,
                                            MomentoDoKill::PrimeirasLinhasGravadas),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
 
-// The terminal stays connected but answers nothing more (hung, or its process stopped): the
-// library gives up after its timeout, and the run ends as a cut-short one.
-TEST_F(ColetaInterrompida, TerminalQueParaDeResponderNaoPrendeAColeta) {
-    constexpr int kRegistros = 20000;
-    IniciaTerminal(kTerminal, kRegistros, {"--batch", "100", "--fault", "delay-ms=5"});
-    const auto esperadas = LinhasEsperadas(kTerminal);
-    auto& terminal = *terminais_.at(kTerminal);
+// The terminal stays linked but answers nothing more (hung, or its process stopped): the library
+// gives up after its timeout, and the run ends as a cut-short one. Over TCP the terminal's process
+// is stopped; on the serial line the terminal goes silent after 1000 records.
+enum class Meio { Tcp, Serial };
 
-    auto programa = Executa(kTerminal, {"TC400_TIMEOUT_MS=1000"});
+void PrintTo(Meio meio, std::ostream* saida) { *saida << (meio == Meio::Tcp ? "tcp" : "serial"); }
+
+class TerminalMudo : public ColetaInterrompida, public ::testing::WithParamInterface<Meio> {};
+
+TEST_P(TerminalMudo, TimeoutDaBibliotecaEncerraAColeta) {
+    constexpr int kRegistros = 20000;
+    const bool serial = GetParam() == Meio::Serial;
+    const QString linha = raiz_.filePath("com3");
+    std::vector<std::string> opcoes{"--batch", "100", "--fault", "delay-ms=5"};
+    if (serial) {
+        opcoes = {"--batch", "100", "--serial", linha.toStdString(), "--fault", "drop-after=1000"};
+    }
+    auto& terminal = IniciaTerminal(kTerminal, kRegistros, opcoes);
+    const auto esperadas = LinhasEsperadas(kTerminal);
+    ambiente_ = {"TC400_TIMEOUT_MS=1000"};
+    if (serial) {
+        ambiente_ << "TC400_COM3=" + linha;
+        QFile configs(app_ + "config012.ini");
+        ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
+        configs.write(" 1 \r\n\r\n3\r\n");
+    }
+
+    auto programa = Executa(kTerminal, ambiente_);
     ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
-    ASSERT_EQ(::kill(terminal.Pid(), SIGSTOP), 0);
+    if (!serial) ASSERT_EQ(::kill(terminal.Pid(), SIGSTOP), 0);
     // The hang guard only: the library's timeout is 1 s.
     const bool terminou = programa->waitForFinished(60'000);
-    ::kill(terminal.Pid(), SIGCONT);
+    if (!serial) ::kill(terminal.Pid(), SIGCONT);
     ASSERT_TRUE(terminou) << "the program waited on a silent terminal";
     EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
 
     const auto antes = PrimeirasLinhas(esperadas);
     EXPECT_LT(antes.size(), esperadas.size());
+    if (serial) EXPECT_EQ(antes.size(), 1000u);
     SegundaColetaLevaTudo(esperadas, antes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Meios, TerminalMudo, ::testing::Values(Meio::Tcp, Meio::Serial),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace
