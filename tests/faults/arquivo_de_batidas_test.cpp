@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,11 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     QStringList antes;
     switch (caso.impedimento) {
         case Impedimento::PastaSoLeitura:
+            if (::geteuid() != 0) {  // permission bits are enough for anyone but root
+                ASSERT_TRUE(
+                    QFile::setPermissions(app_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                break;
+            }
             ASSERT_TRUE(SoLeituraFunciona(QDir(app_).absolutePath(), &erro)) << erro;
             antes = SoLeitura(QDir(app_).absolutePath());
             break;
@@ -116,6 +122,8 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     }
     EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
     terminal.Termina();
+    QFile::setPermissions(app_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);  // so the folder can be removed
 }
 
 INSTANTIATE_TEST_SUITE_P(
