@@ -44,6 +44,10 @@ public:
 
 private:
     bool EscreveOQueEspera(QString* erro);
+    /// Ends the line a killed run left unfinished at the end of the file, if there is one.
+    bool TerminaLinhaRasgada(QString* erro);
+    /// Writes all `falta` bytes from `inicio`; false, remembering why, when the system refuses.
+    bool Escreve(const char* inicio, std::size_t falta, QString* erro);
 
     int descritor_ = -1;
     QString motivoDaFalha_;  // the reason of the write that failed; empty while none has

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -26,9 +28,14 @@ bool ArquivoDeExportacao::Abre(const QString& caminho, QString* erro) {
     motivoDaFalha_.clear();
     bytesEmEspera_ = 0;
     const QByteArray nome = QFile::encodeName(caminho);
-    do {
-        descritor_ = ::open(nome.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    } while (descritor_ < 0 && errno == EINTR);
+    // Read access too, to look at the file's last byte (EscreveOQueEspera); a file that may only
+    // be written is still taken.
+    for (const int acesso : {O_RDWR, O_WRONLY}) {
+        do {
+            descritor_ = ::open(nome.constData(), acesso | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        } while (descritor_ < 0 && errno == EINTR);
+        if (descritor_ >= 0 || errno != EACCES) break;
+    }
     if (descritor_ < 0) {
         *erro = Motivo(errno);
         return false;
@@ -50,8 +57,33 @@ bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* er
 // write (only when the disk fills up in the middle) is carried on from where it stopped, so the
 // lines are completed if the system still takes bytes at all.
 bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
-    const char* inicio = espera_.get();
-    std::size_t falta = bytesEmEspera_;
+    if (bytesEmEspera_ == 0) return true;
+    // Runs in parallel each take the lock for their look at the file's end and their write: the
+    // end of a write still going in must not pass for a torn line. Where the system has no such
+    // lock, the write goes on without it.
+    while (::flock(descritor_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const bool certo = TerminaLinhaRasgada(erro) && Escreve(espera_.get(), bytesEmEspera_, erro);
+    ::flock(descritor_, LOCK_UN);
+    if (certo) bytesEmEspera_ = 0;
+    return certo;
+}
+
+// A run killed in the middle of its write leaves the file ending inside a line (the system stops
+// a large write at a page boundary for a killed process; a power cut can do the same). Lines
+// glued to that piece would all be out of place for the main application, which reads by
+// position: the piece is ended first, so it stands alone and every line after it is whole.
+bool ArquivoDeExportacao::TerminaLinhaRasgada(QString* erro) {
+    struct stat estado;
+    char ultimo = '\n';
+    if (::fstat(descritor_, &estado) != 0 || !S_ISREG(estado.st_mode) || estado.st_size == 0 ||
+        ::pread(descritor_, &ultimo, 1, estado.st_size - 1) != 1) {
+        return true;  // nothing there, or nothing that can be looked at
+    }
+    return ultimo == '\n' || Escreve("\r\n", 2, erro);
+}
+
+bool ArquivoDeExportacao::Escreve(const char* inicio, std::size_t falta, QString* erro) {
     while (falta > 0) {
         const ssize_t escritos = ::write(descritor_, inicio, falta);
         if (escritos < 0) {
@@ -68,7 +100,6 @@ bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
         inicio += escritos;
         falta -= std::size_t(escritos);
     }
-    bytesEmEspera_ = 0;
     return true;
 }
 

@@ -131,6 +131,31 @@ INSTANTIATE_TEST_SUITE_P(Momentos, ProgramaMorto,
                                            MomentoDoKill::PrimeirasLinhasGravadas),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
 
+// A run killed in the middle of a write can leave the file ending inside a line: the system
+// stops a large write at a page boundary when the process is killed, and a power cut can do the
+// same. The next run's lines must not be glued to that piece: it is ended, and every new line
+// stands whole on its own.
+TEST_F(ColetaInterrompida, LinhaRasgadaNoFimNaoDesalinhaAsLinhasSeguintes) {
+    IniciaTerminal(kTerminal, 300);
+    const auto esperadas = LinhasEsperadas(kTerminal);
+    const QByteArray rasgado = QByteArray::fromStdString(esperadas[0] + "\r\n" + esperadas[1] +
+                                                         "\r\n" + esperadas[2].substr(0, 17));
+    {
+        QFile arquivo(Registros());
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        ASSERT_EQ(arquivo.write(rasgado), rasgado.size());
+    }
+
+    ExecutaAteOFim(kTerminal);
+
+    const QByteArray bytes = BytesDosRegistros();
+    ASSERT_TRUE(bytes.startsWith(rasgado + "\r\n")) << bytes.left(200).toStdString();
+    std::vector<std::string> linhas;
+    std::string erro;
+    ASSERT_TRUE(falhas::LinhasInteiras(bytes.mid(rasgado.size() + 2), &linhas, &erro)) << erro;
+    EXPECT_EQ(linhas, esperadas);
+}
+
 // The terminal stays linked but answers nothing more (hung, or its process stopped): the library
 // gives up after its timeout, and the run ends as a cut-short one. Over TCP the terminal's process
 // is stopped; on the serial line the terminal goes silent after 1000 records.
