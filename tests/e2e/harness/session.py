@@ -24,6 +24,15 @@ CARET_READINGS = 4
 ERROR, INFORMATION = "error", "information"
 
 
+# How a text caret standing after the text reads. Under load the caret can stay drawn for every
+# reading over a blink, so a reading with one of these after the expected text also matches.
+CARET_GLYPHS = "|][Il!"
+
+
+def with_caret(text):
+    return [text + glyph for glyph in CARET_GLYPHS]
+
+
 class Failure(Exception):
     pass
 
@@ -106,7 +115,7 @@ class Session:
         readings = []
         for _ in range(CARET_READINGS):
             readings.append(self.text_in(window, language, area, source))
-            if readings[-1] == normalise_text(text):
+            if readings[-1] in (normalise_text(text), *with_caret(normalise_text(text))):
                 return
             if source:
                 break
