@@ -163,7 +163,7 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
     for (const auto& linha : linhas) recebidas[std::stoi(linha.substr(36, 10))].insert(linha);
     EXPECT_EQ(recebidas, esperadas);
     for (int numero = 1; numero <= kTerminais; ++numero) {
-        EXPECT_EQ(Comandos(numero, "clear"),
+        EXPECT_EQ(ApagamentosRegistrados(numero),
                   std::vector<std::string>{"clear " + std::to_string(kRegistros)})
             << "terminal " << numero;
         EXPECT_THAT(RegistrosNoTerminal(numero), IsEmpty()) << "terminal " << numero;

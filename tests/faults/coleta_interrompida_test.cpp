@@ -38,8 +38,7 @@ protected:
         std::vector<std::string> tudo = antes;
         tudo.insert(tudo.end(), esperadas.begin(), esperadas.end());
         EXPECT_EQ(linhas, tudo);
-        // The terminal answers the erase before the program goes on, so it is logged by now.
-        EXPECT_EQ(Comandos(kTerminal, "clear"),
+        EXPECT_EQ(ApagamentosRegistrados(kTerminal),
                   std::vector<std::string>{"clear " + std::to_string(esperadas.size())});
         EXPECT_THAT(RegistrosNoTerminal(kTerminal), IsEmpty());
     }

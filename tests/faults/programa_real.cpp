@@ -157,4 +157,9 @@ std::vector<std::string> ProgramaReal::Comandos(int numero, const std::string& p
     return comandos;
 }
 
+std::vector<std::string> ProgramaReal::ApagamentosRegistrados(int numero) const {
+    terminais_.at(numero)->EsperaComando("clear", std::chrono::seconds(10));
+    return Comandos(numero, "clear");
+}
+
 }  // namespace falhas

@@ -73,6 +73,10 @@ protected:
     QByteArray BytesDosRegistros() const;
     /// The commands terminal `numero` served that start with `prefixo` ("clear", "connect").
     std::vector<std::string> Comandos(int numero, const std::string& prefixo) const;
+    /// The erase commands of terminal `numero` once one has been read from its log. The terminal
+    /// logs an erase before answering it, but its log is read by another thread, so a program
+    /// that has already ended can be ahead of what this test has read.
+    std::vector<std::string> ApagamentosRegistrados(int numero) const;
 
     QTemporaryDir raiz_;
     QString app_;  // the program folder, ending with "/"
