@@ -2,9 +2,11 @@
 # Fuzzing with libFuzzer, in a build of its own (build-fuzz/, clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer).
 #
-#   tests/fuzz/run.sh [SECONDS] [--merge]   each target for SECONDS (default 300); the corpus it
-#                                           grows stays in build-fuzz/corpus/; --merge then folds
-#                                           what is new into tests/fuzz/corpus/ (to commit)
+#   tests/fuzz/run.sh [SECONDS] [--merge] [TARGET...]
+#                                           each target (default: all) for SECONDS (default 300);
+#                                           the corpus it grows stays in build-fuzz/corpus/ and
+#                                           each target's log in build-fuzz/logs/; --merge then
+#                                           folds what is new into tests/fuzz/corpus/ (to commit)
 #   tests/fuzz/run.sh --short               each target for 5 s from the committed corpus (the
 #                                           test suite runs this)
 #
@@ -14,7 +16,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
 pasta=${FUZZ_BUILD_DIR:-$raiz/build-fuzz}
-alvos=(idioma configs numero momento pedido resposta)
+todos=(idioma configs numero momento pedido resposta)
+alvos=()
 
 segundos=300
 curto=0
@@ -23,10 +26,15 @@ for argumento in "$@"; do
   case $argumento in
     --short) curto=1; segundos=${FUZZ_SHORT_SECONDS:-5} ;;
     --merge) juntar=1 ;;
-    '' | *[!0-9]*) echo "usage: $0 [SECONDS] [--merge] | --short" >&2; exit 2 ;;
+    idioma | configs | numero | momento | pedido | resposta) alvos+=("$argumento") ;;
+    '' | *[!0-9]*)
+      echo "usage: $0 [SECONDS] [--merge] [${todos[*]}] | --short" >&2
+      exit 2
+      ;;
     *) segundos=$argumento ;;
   esac
 done
+((${#alvos[@]})) || alvos=("${todos[@]}")
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is not installed (Debian: clang, libclang-rt-14-dev): no fuzzing"
@@ -53,7 +61,12 @@ for alvo in "${alvos[@]}"; do
     crescido="$pasta/corpus/$alvo"
   fi
   mkdir -p "$crescido" "$semente"
-  registro="$trabalho/$alvo.log"
+  if ((curto)); then
+    registro="$trabalho/$alvo.log"
+  else
+    mkdir -p "$pasta/logs"
+    registro="$pasta/logs/$alvo.log"
+  fi
   echo "== fuzz_$alvo: $segundos s"
   if ! "$pasta/tests/fuzz/fuzz_$alvo" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="$pasta/findings/$alvo-" \
