@@ -60,7 +60,7 @@ struct CasoDeImpedimento {
 
 void PrintTo(const CasoDeImpedimento& caso, std::ostream* saida) { *saida << caso.nome; }
 
-class ArquivoQueNaoGrava : public falhas::ProgramaReal,
+class ArquivoQueNaoGrava : public teste::ProgramaReal,
                            public ::testing::WithParamInterface<CasoDeImpedimento> {};
 
 TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
@@ -69,7 +69,7 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
         QStandardPaths::findExecutable("xdotool").isEmpty()) {
         GTEST_SKIP() << "Xvfb and xdotool are needed to answer the error report";
     }
-    falhas::ServidorX servidorX;
+    teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
     auto& terminal = IniciaTerminal(kTerminal, caso.registros);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         3000}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-class ColetasParalelas : public falhas::ProgramaReal {};
+class ColetasParalelas : public teste::ProgramaReal {};
 
 // The main application may start a collection for each of its terminals at once.
 TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
@@ -158,7 +158,7 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
 
     std::vector<std::string> linhas;
     std::string erro;
-    ASSERT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+    ASSERT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
     std::map<int, std::multiset<std::string>> recebidas;
     for (const auto& linha : linhas) recebidas[std::stoi(linha.substr(36, 10))].insert(linha);
     EXPECT_EQ(recebidas, esperadas);

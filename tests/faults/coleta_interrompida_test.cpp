@@ -20,7 +20,7 @@ using ::testing::SizeIs;
 
 constexpr int kTerminal = 12;
 
-class ColetaInterrompida : public falhas::ProgramaReal {
+class ColetaInterrompida : public teste::ProgramaReal {
 protected:
     /// The first run left `antes` (checked whole); the terminal must still hold every record and
     /// have erased nothing. A second, undisturbed run must then write every record after those
@@ -34,7 +34,7 @@ protected:
 
         std::vector<std::string> linhas;
         std::string erro;
-        ASSERT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        ASSERT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
         std::vector<std::string> tudo = antes;
         tudo.insert(tudo.end(), esperadas.begin(), esperadas.end());
         EXPECT_EQ(linhas, tudo);
@@ -48,7 +48,7 @@ protected:
     std::vector<std::string> PrimeirasLinhas(const std::vector<std::string>& esperadas) {
         std::vector<std::string> linhas;
         std::string erro;
-        EXPECT_TRUE(falhas::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        EXPECT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
         EXPECT_LE(linhas.size(), esperadas.size());
         const std::vector<std::string> inicio(
             esperadas.begin(), esperadas.begin() + std::min(linhas.size(), esperadas.size()));
@@ -151,7 +151,7 @@ TEST_F(ColetaInterrompida, LinhaRasgadaNoFimNaoDesalinhaAsLinhasSeguintes) {
     ASSERT_TRUE(bytes.startsWith(rasgado + "\r\n")) << bytes.left(200).toStdString();
     std::vector<std::string> linhas;
     std::string erro;
-    ASSERT_TRUE(falhas::LinhasInteiras(bytes.mid(rasgado.size() + 2), &linhas, &erro)) << erro;
+    ASSERT_TRUE(teste::LinhasInteiras(bytes.mid(rasgado.size() + 2), &linhas, &erro)) << erro;
     EXPECT_EQ(linhas, esperadas);
 }
 
@@ -184,7 +184,9 @@ TEST_P(TerminalMudo, TimeoutDaBibliotecaEncerraAColeta) {
 
     auto programa = Executa(kTerminal, ambiente_);
     ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
-    if (!serial) ASSERT_EQ(::kill(terminal.Pid(), SIGSTOP), 0);
+    if (!serial) {
+        ASSERT_EQ(::kill(terminal.Pid(), SIGSTOP), 0);
+    }
     // The hang guard only: the library's timeout is 1 s.
     const bool terminou = programa->waitForFinished(60'000);
     if (!serial) ::kill(terminal.Pid(), SIGCONT);
@@ -194,7 +196,9 @@ TEST_P(TerminalMudo, TimeoutDaBibliotecaEncerraAColeta) {
 
     const auto antes = PrimeirasLinhas(esperadas);
     EXPECT_LT(antes.size(), esperadas.size());
-    if (serial) EXPECT_EQ(antes.size(), 1000u);
+    if (serial) {
+        EXPECT_EQ(antes.size(), 1000u);
+    }
     SegundaColetaLevaTudo(esperadas, antes);
 }
 

@@ -19,7 +19,7 @@
 
 #include "simulador.h"
 
-namespace falhas {
+namespace teste {
 
 /// The export line (46 characters, no line end) of a record the simulator keeps as
 /// "person;yyyy-mm-dd hh:mm:ss", collected from terminal `terminal`.
@@ -83,4 +83,4 @@ protected:
     std::map<int, std::unique_ptr<teste::Simulador>> terminais_;
 };
 
-}  // namespace falhas
+}  // namespace teste

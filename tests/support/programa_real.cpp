@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-namespace falhas {
+namespace teste {
 
 std::string LinhaDoArmazem(const std::string& registro, int terminal) {
     const auto separador = registro.find(';');
@@ -162,4 +162,4 @@ std::vector<std::string> ProgramaReal::ApagamentosRegistrados(int numero) const 
     return Comandos(numero, "clear");
 }
 
-}  // namespace falhas
+}  // namespace teste
