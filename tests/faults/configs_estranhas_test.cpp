@@ -6,12 +6,14 @@
 
 #include <QFileInfo>
 
-#include "ambiente_em_processo.h"
+#include "ambiente_do_programa.h"
+#include "bytes_binarios.h"
 #include "platform/korbotao.h"
 #include "platform/korcmblist.h"
 #include "platform/kortext.h"
 #include "tc400_falso.h"
 #include "terminal/configs.h"
+#include "terminal/frmconfig.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ bool Esparso(const QString& caminho, qint64 bytes) {
     return arquivo.open(QIODevice::WriteOnly) && arquivo.resize(bytes);
 }
 
-class ConfigsEstranhasTeste : public falhas::AmbienteEmProcesso,
+class ConfigsEstranhasTeste : public teste::AmbienteDoPrograma,
                               public ::testing::WithParamInterface<ConfigsEstranhas> {
 protected:
     template <typename T>
@@ -60,7 +62,7 @@ protected:
 TEST_P(ConfigsEstranhasTeste, JanelaAbreConectaSemCairEPodeSalvar) {
     const QString arquivo = ArquivoDeConfigs(12);
     if (GetParam().conteudo) {
-        ASSERT_TRUE(GravaBytes(arquivo, GetParam().conteudo()));
+        ASSERT_NO_FATAL_FAILURE(GravaBytes(arquivo, GetParam().conteudo()));
     } else {
         ASSERT_TRUE(Esparso(arquivo, qint64(6) << 30));
     }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include "ambiente_em_processo.h"
+#include "ambiente_do_programa.h"
+#include "bytes_binarios.h"
+#include "terminal/frmconfig.h"
+#include "translation/idioma.h"
 #include "translation/listadefaltantes.h"
 
 namespace {
@@ -35,20 +40,20 @@ const IdiomaEstranho kCasos[] = {
     {"pasta", Forma::Pasta, nullptr},
 };
 
-class IdiomaEstranhoTeste : public falhas::AmbienteEmProcesso,
+class IdiomaEstranhoTeste : public teste::AmbienteDoPrograma,
                             public ::testing::WithParamInterface<IdiomaEstranho> {};
 
 TEST_P(IdiomaEstranhoTeste, ProgramaSegueEmPortugues) {
     const IdiomaEstranho& caso = GetParam();
     // The control: a good file in the same place gives English, so the place is the right one.
-    ASSERT_TRUE(GravaBytes(CfgLan(), "1\r\n"));
+    ASSERT_NO_FATAL_FAILURE(GravaBytes(CfgLan(), "1\r\n"));
     LerIdioma();
     ASSERT_EQ(Idioma, 1);
     ASSERT_TRUE(QFile::remove(CfgLan()));
 
     switch (caso.forma) {
         case Forma::Conteudo:
-            ASSERT_TRUE(GravaBytes(CfgLan(), caso.conteudo()));
+            ASSERT_NO_FATAL_FAILURE(GravaBytes(CfgLan(), caso.conteudo()));
             break;
         case Forma::Pasta:
             ASSERT_TRUE(QDir().mkpath(CfgLan()));

@@ -6,15 +6,19 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "ambiente_em_processo.h"
+#include "ambiente_do_programa.h"
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
+#include "platform/programa.h"
+#include "terminal/frmconfig.h"
+#include "translation/idioma.h"
 #include "translation/listadefaltantes.h"
 
 namespace {
@@ -75,11 +79,11 @@ bool ProtegeContraEscrita(const QString& arquivo, std::string* porque) {
     std::_Exit(depois == listaAntes ? 0 : kListaMudou);
 }
 
-class ListaDeFaltantesDeathTest : public falhas::AmbienteEmProcesso {
+class ListaDeFaltantesDeathTest : public teste::AmbienteDoPrograma {
 protected:
     void SetUp() override {
-        AmbienteEmProcesso::SetUp();
-        ASSERT_TRUE(GravaBytes(CfgLan(), "1\r\n"));
+        AmbienteDoPrograma::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GravaBytes(CfgLan(), "1\r\n"));
         LerIdioma();
         ASSERT_EQ(Idioma, 1);
     }
@@ -87,7 +91,7 @@ protected:
 
 TEST_F(ListaDeFaltantesDeathTest, ListaSoLeituraJanelasTraduzidas) {
     const QByteArray antes = ";Faltou par\xe2metros\r\n";
-    ASSERT_TRUE(GravaBytes(CaminhoDaListaDeFaltantes(), antes));
+    ASSERT_NO_FATAL_FAILURE(GravaBytes(CaminhoDaListaDeFaltantes(), antes));
     EXPECT_EXIT(
         {
             std::string porque;

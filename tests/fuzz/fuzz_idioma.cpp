@@ -1,6 +1,7 @@
 // The language file reader: any bytes as cfglan.ini give Portuguese, English or Spanish, and the
 // catalogue is loaded exactly when the language is not Portuguese.
 
+#include <QDir>
 #include <cstdint>
 #include <cstdlib>
 

@@ -29,7 +29,7 @@ void AmbienteDoPrograma::SetUp() {
 void AmbienteDoPrograma::TearDown() {
     frmCONFIG::Descarrega();
     DefineFuncoesTc400(std::nullopt);
-    const bool haviaIdioma = QFile::remove(raiz_.filePath("cfglan.ini"));
+    const bool haviaIdioma = QFile::remove(CfgLan());
     if (haviaIdioma || Idioma != 0) {
         LerIdioma();  // back to Portuguese for the next test
     }
@@ -50,7 +50,7 @@ void AmbienteDoPrograma::PoeBibliotecaNaPasta() {
 }
 
 void AmbienteDoPrograma::EscolheIdioma(int codigo) {
-    GravaBytes(raiz_.filePath("cfglan.ini"), QByteArray::number(codigo) + "\r\n");
+    GravaBytes(CfgLan(), QByteArray::number(codigo) + "\r\n");
     LerIdioma();
     ASSERT_EQ(Idioma, codigo);
 }

@@ -48,6 +48,8 @@ protected:
     /// Chooses a language as the main application does (cfglan.ini beside the program folder)
     /// and has the program read it.
     void EscolheIdioma(int codigo);
+    /// Where the main application puts the language file: beside the program folder.
+    QString CfgLan() const { return raiz_.filePath("cfglan.ini"); }
 
     /// Starts the simulator as terminal 12 listening on this machine, with the extra flags
     /// `opcoes`, and saves settings of terminal 12 that reach it by TCP-IP.
