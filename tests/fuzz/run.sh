@@ -26,10 +26,12 @@ for argumento in "$@"; do
   case $argumento in
     --short) curto=1; segundos=${FUZZ_SHORT_SECONDS:-5} ;;
     --merge) juntar=1 ;;
-    idioma | configs | numero | momento | pedido | resposta) alvos+=("$argumento") ;;
     '' | *[!0-9]*)
-      echo "usage: $0 [SECONDS] [--merge] [${todos[*]}] | --short" >&2
-      exit 2
+      if [[ " ${todos[*]} " != *" $argumento "* ]]; then
+        echo "usage: $0 [SECONDS] [--merge] [${todos[*]}] | --short" >&2
+        exit 2
+      fi
+      alvos+=("$argumento")
       ;;
     *) segundos=$argumento ;;
   esac
