@@ -5,13 +5,13 @@
 // The main application may collect from several terminals at once into the same file, so the
 // file is opened for appending at the system level (every write lands at the end of the file as
 // it is at that moment) and lines go out only in writes of whole lines: lines of parallel runs
-// never interleave or tear. The implementation here is POSIX (arquivodeexportacao_posix.cpp); a
-// Windows build would open with FILE_APPEND_DATA and put the file on disk with FlushFileBuffers.
+// never interleave or tear. What differs between systems lives in ArquivoDeAcrescimo.
 
 #include <QString>
 #include <cstddef>
 #include <memory>
 
+#include "collection/arquivodeacrescimo.h"
 #include "collection/linhadeexportacao.h"
 
 class ArquivoDeExportacao {
@@ -22,7 +22,7 @@ public:
     ArquivoDeExportacao();
     /// Closes a file still open; lines still waiting are dropped, as no one could hear of a
     /// failure to write them. The collection always closes with Fecha.
-    ~ArquivoDeExportacao();
+    ~ArquivoDeExportacao() = default;
     ArquivoDeExportacao(const ArquivoDeExportacao&) = delete;
     ArquivoDeExportacao& operator=(const ArquivoDeExportacao&) = delete;
 
@@ -30,7 +30,7 @@ public:
     /// with `*erro` holding the system's reason, when it cannot be opened.
     bool Abre(const QString& caminho, QString* erro);
 
-    bool Aberto() const { return descritor_ >= 0; }
+    bool Aberto() const { return arquivo_.Aberto(); }
 
     /// Adds one line. Lines wait in memory and go to the file together, in one write of whole
     /// lines, once kLinhasPorEscrita of them wait, and at Fecha. False, with `*erro` holding the
@@ -46,10 +46,10 @@ private:
     bool EscreveOQueEspera(QString* erro);
     /// Ends the line a killed run left unfinished at the end of the file, if there is one.
     bool TerminaLinhaRasgada(QString* erro);
-    /// Writes all `falta` bytes from `inicio`; false, remembering why, when the system refuses.
-    bool Escreve(const char* inicio, std::size_t falta, QString* erro);
+    /// Writes all `tamanho` bytes; false, remembering why, when the system refuses.
+    bool Escreve(const char* bytes, std::size_t tamanho, QString* erro);
 
-    int descritor_ = -1;
+    ArquivoDeAcrescimo arquivo_;
     QString motivoDaFalha_;  // the reason of the write that failed; empty while none has
     std::unique_ptr<char[]> espera_;
     std::size_t bytesEmEspera_ = 0;

@@ -103,6 +103,40 @@ TEST_F(ArquivoDeExportacaoTeste, EscritoresParalelosNaoRasgamLinhas) {
     }
 }
 
+// A run killed in the middle of a line leaves a piece at the end of the file: it is ended before
+// the new lines, which all stay whole and in place for a reader going by position.
+struct Rasgo {
+    const char* nome;
+    QByteArray antes;     // the file as a killed run left it
+    QByteArray fechamento;  // what must come between it and the new lines
+};
+
+class LinhaRasgada : public ArquivoDeExportacaoTeste,
+                     public testing::WithParamInterface<Rasgo> {};
+
+TEST_P(LinhaRasgada, TerminaAPecaAntesDasLinhasNovas) {
+    {
+        QFile existente(caminho);
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        existente.write(GetParam().antes);
+    }
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 12), &erro));
+    ASSERT_TRUE(arquivo.Fecha(&erro)) << erro.toStdString();
+    EXPECT_EQ(Conteudo(caminho).toStdString(),
+              (GetParam().antes + GetParam().fechamento).toStdString() + Texto(Linha(1, 12)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LinhaRasgada,
+    testing::Values(Rasgo{"inteira", "0000000000000000000123/01/201708:05E0000000012\r\n", ""},
+                    Rasgo{"no_meio", "00000000000000000001", "\r\n"},
+                    // Cut between CR and LF: only the LF is missing, no empty line may appear.
+                    Rasgo{"entre_cr_e_lf", "0000000000000000000123/01/201708:05E0000000012\r",
+                          "\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 TEST_F(ArquivoDeExportacaoTeste, PastaInexistenteNaoAbreEdizPorque) {
     ArquivoDeExportacao arquivo;
     EXPECT_FALSE(arquivo.Abre(pasta.filePath(QStringLiteral("falta/registros.txt")), &erro));
@@ -111,6 +145,7 @@ TEST_F(ArquivoDeExportacaoTeste, PastaInexistenteNaoAbreEdizPorque) {
 }
 
 TEST_F(ArquivoDeExportacaoTeste, DiscoCheioFalhaEnaoAceitaMaisLinhas) {
+    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
     ArquivoDeExportacao arquivo;
     ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
@@ -130,6 +165,7 @@ TEST_F(ArquivoDeExportacaoTeste, DiscoCheioFalhaEnaoAceitaMaisLinhas) {
 }
 
 TEST_F(ArquivoDeExportacaoTeste, DiscoCheioNoFechamentoFalha) {
+    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
     ArquivoDeExportacao arquivo;
     ASSERT_TRUE(arquivo.Abre(caminho, &erro));

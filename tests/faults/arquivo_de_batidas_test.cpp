@@ -170,4 +170,45 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
     }
 }
 
+// A power cut after the terminal erased its records must not take away the export file the run
+// created: its name lives in the folder, which must reach the disk as the lines do. Seen from
+// outside, with strace: the folder is synced after the file when the run created it, and only
+// then.
+class NomeDoArquivoNoDisco : public teste::ProgramaReal,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NomeDoArquivoNoDisco, PastaSincronizadaQuandoAColetaCriaOArquivo) {
+    if (QStandardPaths::findExecutable("strace").isEmpty()) GTEST_SKIP() << "strace is needed";
+    const bool existia = GetParam();
+    if (existia) {
+        QFile anterior(Registros());
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    }
+    IniciaTerminal(kTerminal, 50);
+    const QString registroDoStrace = raiz_.filePath("strace.txt");
+    auto programa = Executa(kTerminal, {},
+                            {"strace", "-f", "-qq", "-y", "-e", "trace=fsync,fdatasync", "-o",
+                             registroDoStrace});
+    ASSERT_TRUE(programa->waitForFinished(120'000));
+    ASSERT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+
+    QFile registro(registroDoStrace);
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QByteArray chamadas = registro.readAll();
+    const QByteArray pasta = QFile::encodeName(QDir(app_).canonicalPath());
+    const QByteArray arquivo = pasta + "/registros.txt";
+    const qsizetype doArquivo = chamadas.indexOf("<" + arquivo + ">");
+    const qsizetype daPasta = chamadas.indexOf("<" + pasta + ">");
+    EXPECT_GE(doArquivo, 0) << chamadas.toStdString();
+    if (existia) {
+        EXPECT_LT(daPasta, 0) << chamadas.toStdString();
+    } else {
+        EXPECT_GT(daPasta, doArquivo) << chamadas.toStdString();
+    }
+    EXPECT_EQ(ApagamentosRegistrados(kTerminal), std::vector<std::string>{"clear 50"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, NomeDoArquivoNoDisco, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "existia" : "criado"; });
+
 }  // namespace

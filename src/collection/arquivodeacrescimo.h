@@ -1,0 +1,50 @@
+#pragma once
+// A file opened for appending at the system level: every write lands at the end of the file as it
+// is at that moment, even with other processes appending to it. The few operations the export
+// file needs, one implementation per platform (arquivodeacrescimo_posix.cpp, _windows.cpp).
+//
+// Failures come back as the system's reason, for the operator.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class ArquivoDeAcrescimo {
+public:
+    ArquivoDeAcrescimo() = default;
+    /// Closes the file if still open, without putting it on disk.
+    ~ArquivoDeAcrescimo();
+    ArquivoDeAcrescimo(const ArquivoDeAcrescimo&) = delete;
+    ArquivoDeAcrescimo& operator=(const ArquivoDeAcrescimo&) = delete;
+
+    /// Opens `caminho` for appending, creating it when missing; other processes may open it too.
+    /// Read access is asked as well (to look at the last byte) but not required.
+    bool Abre(const QString& caminho, QString* erro);
+    bool Aberto() const;
+
+    /// Takes the lock that runs appending to the same file take in turns; waits for it. Where the
+    /// file system has no such lock, returns at once: writes of whole lines still do not tear.
+    void Trava();
+    void Destrava();
+
+    /// The file's last byte; nothing when the file is empty or cannot be read or looked at.
+    std::optional<char> UltimoByte();
+
+    /// Writes all `tamanho` bytes at the end of the file; a short write is carried on from where
+    /// it stopped. False when the system refuses (disk full, I/O error).
+    bool Escreve(const char* bytes, std::size_t tamanho, QString* erro);
+
+    /// Has the system put the file's content on disk, and its name too when Abre created it.
+    bool GravaNoDisco(QString* erro);
+
+    /// Closes the file; false when the system reports a failure. Closed either way.
+    bool Fecha(QString* erro);
+
+private:
+    // A file descriptor on POSIX, a HANDLE on Windows; -1 (INVALID_HANDLE_VALUE there) when closed.
+    std::intptr_t alca_ = -1;
+    // Whether Abre created the file: then its folder must reach the disk too.
+    bool criado_ = false;
+    QString caminho_;
+};

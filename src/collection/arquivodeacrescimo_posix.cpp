@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "collection/arquivodeacrescimo.h"
+
+namespace {
+
+QString Motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+int AbreComo(const QByteArray& nome, int modo) {
+    int descritor;
+    do {
+        descritor = ::open(nome.constData(), modo | O_APPEND | O_CLOEXEC, 0666);
+    } while (descritor < 0 && errno == EINTR);
+    return descritor;
+}
+
+}  // namespace
+
+ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
+    if (alca_ >= 0) ::close(int(alca_));
+}
+
+bool ArquivoDeAcrescimo::Aberto() const { return alca_ >= 0; }
+
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
+    if (alca_ >= 0) ::close(int(alca_));
+    alca_ = -1;
+    criado_ = false;
+    caminho_ = caminho;
+    const QByteArray nome = QFile::encodeName(caminho);
+    // Read access too, to look at the last byte; a file that may only be written is still taken.
+    // O_EXCL tells whether this run created the file, whose name must then reach the disk too.
+    int descritor = -1;
+    for (const int acesso : {O_RDWR, O_WRONLY}) {
+        for (int tentativa = 0; descritor < 0 && tentativa < 3; ++tentativa) {
+            descritor = AbreComo(nome, acesso);
+            if (descritor >= 0 || errno != ENOENT) break;
+            descritor = AbreComo(nome, acesso | O_CREAT | O_EXCL);
+            if (descritor >= 0) criado_ = true;
+            else if (errno != EEXIST) break;  // EEXIST: a parallel run created it just now
+        }
+        if (descritor >= 0 || errno != EACCES) break;
+    }
+    if (descritor < 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    alca_ = descritor;
+    return true;
+}
+
+void ArquivoDeAcrescimo::Trava() {
+    while (::flock(int(alca_), LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+void ArquivoDeAcrescimo::Destrava() { ::flock(int(alca_), LOCK_UN); }
+
+std::optional<char> ArquivoDeAcrescimo::UltimoByte() {
+    struct stat estado;
+    char ultimo = 0;
+    if (::fstat(int(alca_), &estado) != 0 || !S_ISREG(estado.st_mode) || estado.st_size == 0 ||
+        ::pread(int(alca_), &ultimo, 1, estado.st_size - 1) != 1) {
+        return std::nullopt;
+    }
+    return ultimo;
+}
+
+bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {
+    while (tamanho > 0) {
+        const ssize_t escritos = ::write(int(alca_), bytes, tamanho);
+        if (escritos < 0 && errno == EINTR) continue;
+        if (escritos <= 0) {
+            *erro = Motivo(escritos < 0 ? errno : ENOSPC);
+            return false;
+        }
+        bytes += escritos;
+        tamanho -= std::size_t(escritos);
+    }
+    return true;
+}
+
+bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
+    if (::fsync(int(alca_)) != 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    if (!criado_) return true;
+    // A new file's name lives in its folder: without this, a power cut after the terminal erased
+    // its records could take the whole file away although its lines were on disk.
+    const QByteArray pasta = QFile::encodeName(QFileInfo(caminho_).absolutePath());
+    const int descritor = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descritor < 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    const bool certo = ::fsync(descritor) == 0;
+    const int motivo = errno;
+    ::close(descritor);
+    // Some file systems cannot sync a folder (EINVAL): their names reach the disk with the data.
+    if (!certo && motivo != EINVAL) {
+        *erro = Motivo(motivo);
+        return false;
+    }
+    criado_ = false;
+    return true;
+}
+
+bool ArquivoDeAcrescimo::Fecha(QString* erro) {
+    if (alca_ < 0) return true;
+    // close is not retried on EINTR: on Linux the descriptor is gone whatever it answers.
+    const bool certo = ::close(int(alca_)) == 0;
+    if (!certo) *erro = Motivo(errno);
+    alca_ = -1;
+    return certo;
+}

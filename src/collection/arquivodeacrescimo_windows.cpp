@@ -1,0 +1,119 @@
+#include <windows.h>
+
+#include <QDir>
+#include <algorithm>
+
+#include "collection/arquivodeacrescimo.h"
+
+namespace {
+
+QString Motivo(DWORD erro) { return qt_error_string(int(erro)); }
+
+HANDLE Alca(std::intptr_t alca) { return reinterpret_cast<HANDLE>(alca); }
+
+// Runs take turns through a lock on one byte far beyond any real end of the file: Windows locks
+// are mandatory, and a lock on the lines themselves would make the main application's reads fail
+// while a run writes.
+constexpr DWORD kTravaAlta = 0x7fffffff;
+
+OVERLAPPED PosicaoDaTrava() {
+    OVERLAPPED posicao{};
+    posicao.OffsetHigh = kTravaAlta;
+    return posicao;
+}
+
+}  // namespace
+
+ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
+    if (Aberto()) CloseHandle(Alca(alca_));
+}
+
+bool ArquivoDeAcrescimo::Aberto() const { return Alca(alca_) != INVALID_HANDLE_VALUE; }
+
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
+    if (Aberto()) CloseHandle(Alca(alca_));
+    alca_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    criado_ = false;
+    caminho_ = caminho;
+    const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file as it is
+    // then, whatever other runs wrote meanwhile. Read access too, to look at the last byte; a file
+    // that may only be appended to is still taken.
+    HANDLE alca = INVALID_HANDLE_VALUE;
+    for (const DWORD acesso : {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
+        alca = CreateFileW(nome.c_str(), acesso | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (alca != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    }
+    if (alca == INVALID_HANDLE_VALUE) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    criado_ = GetLastError() != ERROR_ALREADY_EXISTS;
+    alca_ = reinterpret_cast<std::intptr_t>(alca);
+    return true;
+}
+
+void ArquivoDeAcrescimo::Trava() {
+    OVERLAPPED posicao = PosicaoDaTrava();
+    LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao);
+}
+
+void ArquivoDeAcrescimo::Destrava() {
+    OVERLAPPED posicao = PosicaoDaTrava();
+    UnlockFileEx(Alca(alca_), 0, 1, 0, &posicao);
+}
+
+std::optional<char> ArquivoDeAcrescimo::UltimoByte() {
+    LARGE_INTEGER tamanho{};
+    if (GetFileType(Alca(alca_)) != FILE_TYPE_DISK || !GetFileSizeEx(Alca(alca_), &tamanho) ||
+        tamanho.QuadPart == 0) {
+        return std::nullopt;
+    }
+    const ULONGLONG ultimo = ULONGLONG(tamanho.QuadPart - 1);
+    OVERLAPPED posicao{};
+    posicao.Offset = DWORD(ultimo & 0xffffffffu);
+    posicao.OffsetHigh = DWORD(ultimo >> 32);
+    char byte = 0;
+    DWORD lidos = 0;
+    if (!ReadFile(Alca(alca_), &byte, 1, &lidos, &posicao) || lidos != 1) return std::nullopt;
+    return byte;
+}
+
+bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {
+    while (tamanho > 0) {
+        const DWORD parte = DWORD(std::min<std::size_t>(tamanho, 1u << 30));
+        DWORD escritos = 0;
+        if (!WriteFile(Alca(alca_), bytes, parte, &escritos, nullptr)) {
+            *erro = Motivo(GetLastError());
+            return false;
+        }
+        if (escritos == 0) {
+            *erro = Motivo(ERROR_DISK_FULL);
+            return false;
+        }
+        bytes += escritos;
+        tamanho -= escritos;
+    }
+    return true;
+}
+
+// A new file's name reaches the disk with FlushFileBuffers on NTFS, whose journal holds the
+// folder's change; flushing a folder itself needs rights an ordinary user lacks.
+bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
+    if (!FlushFileBuffers(Alca(alca_))) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    criado_ = false;
+    return true;
+}
+
+bool ArquivoDeAcrescimo::Fecha(QString* erro) {
+    if (!Aberto()) return true;
+    const bool certo = CloseHandle(Alca(alca_));
+    if (!certo) *erro = Motivo(GetLastError());
+    alca_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    return certo;
+}
