@@ -57,6 +57,10 @@ void frmCOLETA::RecebeBatidas() {
         std::uintptr_t ponteiro = 0;
         desdeOsUltimosEventos_.start();
         for (;;) {
+            // A library that leaves these untouched on some answer must not make the run read a
+            // batch it already freed (duplicate lines) or free it twice.
+            quantidade = 0;
+            ponteiro = 0;
             const qint32 resposta =
                 CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
             if (total > 0) {

@@ -213,6 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
         Desfecho{"primeiro_poll_falha", 7, 3, std::nullopt, 1, false, 0, 100, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The count and address of a poll that does not set them are not the previous batch's again.
+TEST_F(ColetaFalsa, PollQueNaoEntregaLoteNaoRepeteOAnterior) {
+    falso_.registros = RegistrosFalsos(5);
+    falso_.porLote = 3;
+    falso_.pollSemLote = 2;
+    EXPECT_EQ(ExecutaColeta(), 0);
+
+    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(5));
+    EXPECT_EQ(falso_.liberacoesDesconhecidas, 0);
+    EXPECT_EQ(falso_.LotesPendentes(), 0);
+    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 1);
+}
+
 TEST_F(ColetaFalsa, ArquivoQueNaoAbreNaoTocaNoTerminal) {
     ASSERT_TRUE(QDir().mkdir(ArquivoDeRegistros()));  // a folder where the file should be
     falso_.registros = RegistrosFalsos(3);

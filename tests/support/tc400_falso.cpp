@@ -56,6 +56,7 @@ FuncoesTc400 Tc400Falso::Tabela() {
         ++polls_;
         if (!Anota("CKT_GetClockingRecordProgress", to_string(handle))) return 0;
         if (handle != 1 || terminou_ || polls_ == pollQueFalha) return 0;
+        if (polls_ == pollSemLote) return 2;
         *total = totalInformado.value_or(std::int32_t(registros.size()));
         const std::size_t n =
             std::min<std::size_t>(std::size_t(std::max(porLote, 1)), registros.size() - entregues_);
@@ -76,7 +77,11 @@ FuncoesTc400 Tc400Falso::Tabela() {
     };
     f.FreeMemory = [this](std::uintptr_t lote) {
         const std::int32_t r = Anota("CKT_FreeMemory", "");
-        if (lotes_.erase(lote)) delete[] reinterpret_cast<std::uint8_t*>(lote);
+        if (lotes_.erase(lote)) {
+            delete[] reinterpret_cast<std::uint8_t*>(lote);
+        } else {
+            ++liberacoesDesconhecidas;
+        }
         return r;
     };
     f.ClearClockingRecord = [this](std::int32_t t, std::int32_t a, std::int32_t b) {

@@ -40,6 +40,9 @@ public:
     std::int32_t porLote = 100;
     /// The poll (1-based) that answers 0 instead of delivering its batch.
     std::optional<int> pollQueFalha;
+    /// The poll (1-based) that answers "more follow" without touching the total, the count or the
+    /// address, as some library might.
+    std::optional<int> pollSemLote;
     /// The total every poll reports; the number of records when not set.
     std::optional<std::int32_t> totalInformado;
     /// Called after each call is recorded, with its line: lets a test act in the middle of a run.
@@ -47,6 +50,9 @@ public:
 
     /// The nine functions bound to this object; it must outlive their use.
     FuncoesTc400 Tabela();
+
+    /// CKT_FreeMemory calls with an address not handed out, or already given back.
+    int liberacoesDesconhecidas = 0;
 
     /// Batches handed out and not yet given back with CKT_FreeMemory.
     int LotesPendentes() const { return int(lotes_.size()); }
