@@ -1,15 +1,36 @@
 #include "platform/kortext.h"
 
+#include <QValidator>
+
 #include "platform/aparencia.h"
 
 namespace {
-// QLineEdit's own "no limit".
-constexpr int kSemLimite = 32767;
+
+// QLineEdit's maxLength would cut what the program puts in too (setText): the limit is checked
+// on the operator's edits instead, which are the only ones a validator sees.
+class LimiteDeDigitacao : public QValidator {
+public:
+    LimiteDeDigitacao(const int& limite, const qsizetype& tamanhoAceito, QObject* dono)
+        : QValidator(dono), limite_(limite), tamanhoAceito_(tamanhoAceito) {}
+
+    State validate(QString& texto, int&) const override {
+        const bool cabe = limite_ <= 0 || texto.size() <= limite_;
+        return cabe || texto.size() <= tamanhoAceito_ ? Acceptable : Invalid;
+    }
+
+private:
+    const int& limite_;
+    const qsizetype& tamanhoAceito_;
+};
+
 }  // namespace
 
 korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
     setFont(FonteDasJanelas());
     AplicaEstilo();
+    setValidator(new LimiteDeDigitacao(limite_, tamanhoAceito_, this));
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { tamanhoAceito_ = texto.size(); });
 }
 
 bool korTEXT::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
@@ -19,11 +40,7 @@ void korTEXT::setBackColor(quint32 corOle) {
     AplicaEstilo();
 }
 
-int korTEXT::MaxLength() const { return maxLength() >= kSemLimite ? 0 : maxLength(); }
-
-void korTEXT::setMaxLength(int caracteres) {
-    QLineEdit::setMaxLength(caracteres <= 0 ? kSemLimite : caracteres);
-}
+void korTEXT::setMaxLength(int caracteres) { limite_ = caracteres <= 0 ? 0 : caracteres; }
 
 void korTEXT::SetFocus() { setFocus(Qt::OtherFocusReason); }
 

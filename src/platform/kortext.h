@@ -26,8 +26,10 @@ public:
     quint32 BackColor() const { return corDeFundo_; }
     void setBackColor(quint32 corOle);
 
-    /// The most characters the box takes; 0 (or less) means no limit.
-    int MaxLength() const;
+    /// The most characters the operator can type into the box; 0 (or less) means no limit. As in
+    /// a Windows text box, it limits typing only: a text the program puts in is kept whole, and
+    /// the operator can then shorten it but not lengthen it.
+    int MaxLength() const { return limite_; }
     void setMaxLength(int caracteres);
 
     /// Moves the keyboard focus into the box.
@@ -37,4 +39,6 @@ private:
     void AplicaEstilo();
 
     quint32 corDeFundo_ = 0x80000005u;
+    int limite_ = 0;
+    qsizetype tamanhoAceito_ = 0;  // the length of the text as it stands, before an edit
 };

@@ -34,6 +34,9 @@ TEST_F(Conexao, RegistraComoAsConfiguracoesDizem) {
         {" 0 \r\n10.0.0.5\r\n3\r\n", "CKT_RegisterNet 12 10.0.0.5"},
         {" 0 \r\n 10.0.0.5  \r\n\r\n", "CKT_RegisterNet 12  10.0.0.5  "},
         {" 0 \r\nnot an address\r\n\r\n", "CKT_RegisterNet 12 not an address"},
+        // Longer than the box takes from the keyboard: registered whole.
+        {" 0 \r\n192.168.100.200:5005\r\n\r\n", "CKT_RegisterNet 12 192.168.100.200:5005"},
+        {" 1 \r\n\r\n00000000000000000003\r\n", "CKT_RegisterSno 12 3"},
         {" 1 \r\n10.0.0.5\r\n3\r\n", "CKT_RegisterSno 12 3"},
         {" 1 \r\n\r\n 3\r\n", "CKT_RegisterSno 12 3"},
         {" 1 \r\n\r\n3abc\r\n", "CKT_RegisterSno 12 3"},

@@ -378,6 +378,26 @@ TEST_F(JanelaDeConfiguracoes, CaixasTomamNoMaximo15E16Caracteres) {
     EXPECT_EQ(Porta()->Text(), "1234567890123456");
 }
 
+// The limit is on typing only, as in a Windows text box: a longer line of the settings file is
+// shown whole and written back unchanged; the operator can shorten it but not lengthen it.
+TEST_F(JanelaDeConfiguracoes, LinhaMaisLongaQueACaixaFicaInteira) {
+    const QByteArray salvo = " 0 \r\n192.168.100.200:5005\r\n12345678901234567890\r\n";
+    GravaBytes(Arquivo(), salvo);
+    MostraEAtiva();
+    EXPECT_EQ(Ip()->Text(), "192.168.100.200:5005");
+    EXPECT_EQ(Porta()->Text(), "12345678901234567890");
+    EXPECT_EQ(Conclui(), 0);
+    EXPECT_EQ(LeBytes(Arquivo()), salvo);
+
+    Recarrega();
+    MostraEAtiva();
+    Ip()->SetFocus();
+    QTest::keyClicks(Ip(), "9");
+    EXPECT_EQ(Ip()->Text(), "192.168.100.200:5005");
+    QTest::keyClick(Ip(), Qt::Key_Backspace);
+    EXPECT_EQ(Ip()->Text(), "192.168.100.200:500");
+}
+
 TEST_F(JanelaDeConfiguracoes, FalhaAoGravarEncerraComRelatoESemConfirmacao) {
     Ip()->setText("10.0.0.5");
     // A folder in the file's place: the new file cannot take it.
