@@ -1,12 +1,11 @@
 #include "platform/arquivotexto.h"
 
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+
+#include "platform/codigoansi.h"
 
 namespace {
 
-const char* const kCodigo = "windows-1252";
 constexpr char kFimDeLinha[] = "\r\n";
 
 QString Explica(const QString& caminho, const QString& motivo) {
@@ -16,7 +15,7 @@ QString Explica(const QString& caminho, const QString& motivo) {
 }  // namespace
 
 QByteArray CodificaAnsi(QStringView texto) {
-    QStringEncoder codificador(kCodigo);
+    QStringEncoder codificador = CodificadorAnsi();
     QByteArray bytes = codificador.encode(texto);
     if (!codificador.hasError()) {
         return bytes;
@@ -27,7 +26,7 @@ QByteArray CodificaAnsi(QStringView texto) {
         const qsizetype tamanho =
             texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2
                                                                                                 : 1;
-        QStringEncoder umCaractere(kCodigo);
+        QStringEncoder umCaractere = CodificadorAnsi();
         const QByteArray codificado = umCaractere.encode(texto.sliced(i, tamanho));
         bytes += umCaractere.hasError() ? QByteArray("?") : codificado;
         i += tamanho;
@@ -36,7 +35,7 @@ QByteArray CodificaAnsi(QStringView texto) {
 }
 
 QString DecodificaAnsi(QByteArrayView bytes) {
-    QStringDecoder decodificador(kCodigo);
+    QStringDecoder decodificador = DecodificadorAnsi();
     return decodificador.decode(bytes);
 }
 

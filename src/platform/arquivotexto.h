@@ -1,6 +1,6 @@
 #pragma once
-// Text files in the ANSI code page of the main application's computers: Windows-1252, lines ended
-// by CR LF, read and written byte for byte so that the files stay interchangeable with Windows.
+// Text files in the ANSI code page (codigoansi.h), lines ended by CR LF, read and written byte for
+// byte so that the files stay interchangeable with the main application.
 
 #include <QByteArray>
 #include <QFile>
@@ -9,11 +9,11 @@
 #include <QStringView>
 #include <optional>
 
-/// The text as Windows-1252 bytes. A character the code page cannot hold becomes "?", as the
+/// The text in the ANSI code page's bytes. A character the code page cannot hold becomes "?", as the
 /// Windows conversion to the ANSI code page does.
 QByteArray CodificaAnsi(QStringView texto);
 
-/// Windows-1252 bytes as text; every byte has a character, so this never fails.
+/// The ANSI code page's bytes as text.
 QString DecodificaAnsi(QByteArrayView bytes);
 
 /// The lines of the file. CR LF, a lone CR and a lone LF each end a line; the end of the last line

@@ -9,7 +9,9 @@
 
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
+#include "platform/codigoansi.h"
 #include "platform/conversoes.h"
+#include "platform/linhadecomando.h"
 #include "platform/programa.h"
 #include "startup/textos.h"
 #include "terminal/frmconfig.h"
@@ -41,6 +43,15 @@ QString PastaDoPrograma(const QString& pastaDoExecutavel) {
 
 void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
+    // Before anything is read: without the code page, every file would read as empty text. The
+    // language is not known yet, so the report stays in Portuguese.
+    if (!CodigoAnsiDisponivel()) {
+        RelataErro(QStringLiteral("Este computador não oferece a conversão de textos para a "
+                                  "página de código %1, na qual o programa lê e grava os seus "
+                                  "arquivos. Instale o programa com as bibliotecas Qt que o "
+                                  "acompanham.")
+                       .arg(NomeDoCodigoAnsi()));
+    }
     const QStringList pecas = Split(argumentos, QStringLiteral(" "));
     LerIdioma();
 
@@ -84,13 +95,10 @@ bool HaJanelaAberta() {
 int ProgramaPrincipal(int argc, char* argv[]) {
     // The arguments exactly as the main application gave them, before Qt takes out its own
     // options.
-    QStringList argumentos;
-    for (int i = 1; i < argc; ++i) {
-        argumentos << QString::fromLocal8Bit(argv[i]);
-    }
+    const QString argumentos = TextoDosArgumentos(argc, argv);
 
     QApplication aplicacao(argc, argv);
-    Main(QCoreApplication::applicationDirPath(), argumentos.join(u' '));
+    Main(QCoreApplication::applicationDirPath(), argumentos);
     if (!HaJanelaAberta()) {
         return 0;
     }

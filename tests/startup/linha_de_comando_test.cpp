@@ -82,11 +82,17 @@ protected:
 };
 
 TEST_F(LinhaDeComando, PastaDoProgramaTerminaComSeparador) {
+#ifdef Q_OS_WIN
+    EXPECT_EQ(PastaDoPrograma("C:/Ponto/comunicador"), "C:\\Ponto\\comunicador\\");
+    EXPECT_EQ(PastaDoPrograma("C:/Ponto/comunicador/"), "C:\\Ponto\\comunicador\\");
+    EXPECT_EQ(PastaDoPrograma("C:/"), "C:\\");  // a drive root keeps its one backslash
+#else
     EXPECT_EQ(PastaDoPrograma("/opt/comunicador"), "/opt/comunicador/");
     EXPECT_EQ(PastaDoPrograma("/opt/comunicador/"), "/opt/comunicador/");
     EXPECT_EQ(PastaDoPrograma("/"), "/");
+#endif
     Inicia("12 XYZ");
-    EXPECT_EQ(CaminhoApp, pasta_ + "/");
+    EXPECT_EQ(CaminhoApp, QDir::toNativeSeparators(pasta_) + QDir::separator());
 }
 
 struct CasoValido {

@@ -1,0 +1,3 @@
+#include "platform/codigoansi.h"
+
+bool CodigoAnsiDisponivel() { return CodificadorAnsi().isValid() && DecodificadorAnsi().isValid(); }
