@@ -1,6 +1,7 @@
 #include "platform/arquivotexto.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/codigoansi.h"
 
@@ -15,6 +16,19 @@ QString Explica(const QString& caminho, const QString& motivo) {
 }  // namespace
 
 QByteArray CodificaAnsi(QStringView texto) {
+    // No ANSI code page holds a character beyond the first 65,536, and Windows' own conversion
+    // would make two "?" of one: it is one "?" here, on every platform.
+    QString semPares;
+    if (std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isSurrogate(); })) {
+        semPares.reserve(texto.size());
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() &&
+                             texto[i + 1].isLowSurrogate();
+            semPares += par || texto[i].isSurrogate() ? QChar(u'?') : texto[i];
+            i += par ? 1 : 0;
+        }
+        texto = semPares;
+    }
     QStringEncoder codificador = CodificadorAnsi();
     QByteArray bytes = codificador.encode(texto);
     if (!codificador.hasError()) {
@@ -22,14 +36,10 @@ QByteArray CodificaAnsi(QStringView texto) {
     }
     // Rare: some character has no place in the code page. Go one character at a time.
     bytes.clear();
-    for (qsizetype i = 0; i < texto.size();) {
-        const qsizetype tamanho =
-            texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2
-                                                                                                : 1;
+    for (const QChar caractere : texto) {
         QStringEncoder umCaractere = CodificadorAnsi();
-        const QByteArray codificado = umCaractere.encode(texto.sliced(i, tamanho));
+        const QByteArray codificado = umCaractere.encode(QStringView(&caractere, 1));
         bytes += umCaractere.hasError() ? QByteArray("?") : codificado;
-        i += tamanho;
     }
     return bytes;
 }

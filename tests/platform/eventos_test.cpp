@@ -6,8 +6,26 @@
 #include <QTimer>
 #include <cmath>
 #include <ctime>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+// The processor time this process has used. std::clock is that on POSIX, but the wall-clock time
+// since the start on Windows.
+double SegundosDeProcessador() {
+#ifdef Q_OS_WIN
+    FILETIME criacao, fim, sistema, usuario;
+    GetProcessTimes(GetCurrentProcess(), &criacao, &fim, &sistema, &usuario);
+    const auto cem_ns = [](FILETIME t) {
+        return double((quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (cem_ns(sistema) + cem_ns(usuario)) / 1e7;
+#else
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
 
 // Whether an event posted before the call was handled by it.
 bool TratouEventoPendente(void (*chamada)()) {
@@ -37,9 +55,9 @@ TEST(Aguarda, EsperaOTempoTratandoEventosSemGirarEmVao) {
 
     QElapsedTimer relogio;
     relogio.start();
-    const std::clock_t cpuAntes = std::clock();
+    const double cpuAntes = SegundosDeProcessador();
     Aguarda(0.5f);
-    const double cpuSegundos = static_cast<double>(std::clock() - cpuAntes) / CLOCKS_PER_SEC;
+    const double cpuSegundos = SegundosDeProcessador() - cpuAntes;
     const qint64 decorridoMs = relogio.elapsed();
 
     EXPECT_GE(decorridoMs, 500);

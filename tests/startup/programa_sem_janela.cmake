@@ -1,6 +1,7 @@
-# Starts the program with a terminal number and an operation code that names no window.
+# Starts the program with a terminal number and an operation code that names no window, through
+# EMULADOR when given (wine, for the Windows build).
 execute_process(
-  COMMAND ${PROGRAMA} 12 XYZ
+  COMMAND ${EMULADOR} ${PROGRAMA} 12 XYZ
   RESULT_VARIABLE status
   OUTPUT_VARIABLE saida
   ERROR_VARIABLE erros

@@ -1,0 +1,16 @@
+# Sourced by the Windows scripts: where things are, and how a Windows program runs here.
+#   QT_WINDOWS   the Qt built for Windows (tools/windows/qt.sh)
+#   WINE64       Debian's 64-bit wine loader (not on PATH)
+#   DLLS_MINGW   the folders of the MinGW-w64 runtime DLLs (C++ library, threads)
+CACHE_WINDOWS=${COMUNICADOR_CACHE:-$HOME/.cache/comunicador}
+WINE64=/usr/lib/wine/wine64
+TRIPLA=x86_64-w64-mingw32
+DLLS_MINGW=("$(dirname "$($TRIPLA-g++-posix -print-libgcc-file-name)")" /usr/$TRIPLA/lib)
+
+export WINEPREFIX=$CACHE_WINDOWS/wine
+export WINEDEBUG=${WINEDEBUG:--all}
+# No prompts to install Mono or Gecko into the prefix: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A Linux path as wine's Z: drive sees it.
+caminho_wine() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds Qt (qtbase only) for 64-bit Windows with MinGW-w64, once, into a cache outside the work
+# tree, so later runs and other clones reuse it. Prints the install prefix on its last line.
+#
+# The source is Debian's own package of the machine's Qt version, so the Windows Qt and the host
+# tools (moc, uic, rcc from qt6-base-dev-tools) are the same release.
+#   qt.sh            builds it unless it is cached; prints the prefix
+#   qt.sh --cached   only tells (status 0 or 1) whether it is cached
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+
+cache=${COMUNICADOR_CACHE:-$HOME/.cache/comunicador}
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)      # e.g. 6.4.2+dfsg-10
+upstream=${version%%+*}
+upstream=${upstream%%-*}
+prefix=$cache/qt-$upstream-mingw64
+stamp=$prefix/.complete
+
+if [[ -f $stamp ]]; then
+  [[ ${1:-} == --cached ]] || echo "$prefix"
+  exit 0
+fi
+[[ ${1:-} == --cached ]] && exit 1
+
+mkdir -p "$cache/src"
+log=$cache/qt-$upstream-build.log
+echo "Qt $upstream for Windows is not in $cache yet: building it (about an hour on two cores; log: $log)" >&2
+
+# apt's source command needs source lines; the machine ships binary ones only.
+if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
+  src_list=/etc/apt/sources.list.d/comunicador-deb-src.sources
+  cat >"$src_list" <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt-get update -qq
+fi
+
+srcdir=$cache/src/qt6-base-$upstream
+if [[ ! -f $srcdir/CMakeLists.txt ]]; then
+  rm -rf "$cache/src/download"
+  mkdir -p "$cache/src/download"
+  (cd "$cache/src/download" && apt-get source -qq "qt6-base=$version" >/dev/null)
+  rm -rf "$srcdir"
+  mv "$(find "$cache/src/download" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base*' | head -1)" "$srcdir"
+  rm -rf "$cache/src/download"
+fi
+
+builddir=$cache/build-qt-$upstream-mingw64
+mkdir -p "$builddir"
+{
+  # Only what the program and its tests use: Core, Gui, Widgets, Test, with the windows and offscreen
+  # platforms. Tablet events are off because Debian's tarball lacks the header the windows plugin
+  # wants for them; OpenGL stays dynamic because 6.4's windows plugin does not compile without it.
+  cmake -G Ninja -S "$srcdir" -B "$builddir" \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DBUILD_WITH_PCH=OFF \
+    -DINPUT_opengl=dynamic \
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_icu=OFF \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_sql_sqlite=OFF
+  cmake --build "$builddir" --parallel "$(nproc)"
+  cmake --install "$builddir"
+} >"$log" 2>&1 || { echo "the Qt build failed; the end of $log:" >&2; tail -30 "$log" >&2; exit 1; }
+
+touch "$stamp"
+echo "$prefix"
