@@ -22,14 +22,16 @@
 
 namespace {
 
-const char* const kErroDeComunicacao = "Houve um erro na comunicação";
-const char* const kComunicacaoConcluida = "Comunicação concluída com êxito!";
-
 // The terminal needs this long after the date before it takes the time.
 constexpr float kPausaEntreEnvios = 0.5f;
 
 // How close a label that grows for its text may come to the window's right edge.
 constexpr int kMargemDireita = 8;
+
+// The date or the time was rejected (also what a connection that did not open looks like).
+void AvisaErroDeComunicacao() {
+    MostraMensagem(Traduz(QStringLiteral("Houve um erro na comunicação")), Icone::Erro);
+}
 
 }  // namespace
 
@@ -75,8 +77,7 @@ void frmENVIO::lnkDATA_HORA_Click() {
                                 static_cast<std::uint8_t>(hoje.month()),
                                 static_cast<std::uint8_t>(hoje.day())) != 0;
     if (!sucesso) {
-        // Also what a connection that did not open looks like.
-        MostraMensagem(Traduz(QString::fromUtf8(kErroDeComunicacao)), Icone::Erro);
+        AvisaErroDeComunicacao();
     } else {
         Aguarda(kPausaEntreEnvios);
         sucesso = false;
@@ -86,12 +87,13 @@ void frmENVIO::lnkDATA_HORA_Click() {
                                     static_cast<std::uint8_t>(agora.minute()),
                                     static_cast<std::uint8_t>(agora.second())) != 0;
         if (!sucesso) {
-            MostraMensagem(Traduz(QString::fromUtf8(kErroDeComunicacao)), Icone::Erro);
+            AvisaErroDeComunicacao();
         }
         Aguarda(kPausaEntreEnvios);
     }
     if (sucesso) {
-        MostraMensagem(Traduz(QString::fromUtf8(kComunicacaoConcluida)), Icone::Informacao);
+        MostraMensagem(Traduz(QStringLiteral("Comunicação concluída com êxito!")),
+                       Icone::Informacao);
     }
 
     frmCONFIG::Carrega().Desconectar();

@@ -23,12 +23,23 @@ constexpr char kMarcadorDeEntrada = 'E';
 
 QString ArquivoDeBatidas() { return CaminhoApp + QStringLiteral("registros.txt"); }
 
+// Every report of a failed run ends the same way: the operator must know the terminal still
+// holds every record.
+QString NadaApagado() {
+    return Traduz(QStringLiteral("Nenhuma batida foi apagada do equipamento."));
+}
+
+// What went wrong with the export file, the file and the system's reason, and what to check.
+QString FalhaNoArquivo(const QString& falha, const QString& motivo, const QString& conselho) {
+    return QStringLiteral("%1 %2 (%3). %4 %5")
+        .arg(falha, QDir::toNativeSeparators(ArquivoDeBatidas()), motivo, conselho, NadaApagado());
+}
+
 QString FalhaDeGravacao(const QString& motivo) {
-    return Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")) +
-           QStringLiteral(" %1 (%2). ").arg(QDir::toNativeSeparators(ArquivoDeBatidas()), motivo) +
-           Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
-                                 "pasta do programa, e faça a coleta de novo. Nenhuma batida foi "
-                                 "apagada do equipamento."));
+    return FalhaNoArquivo(
+        Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")), motivo,
+        Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
+                              "pasta do programa, e faça a coleta de novo.")));
 }
 
 }  // namespace
@@ -37,12 +48,10 @@ void frmCOLETA::RecebeBatidas() {
     QString motivo;
     if (!arquivo_.Abre(ArquivoDeBatidas(), &motivo)) {
         // Before connecting: the terminal is not touched.
-        RelataErro(
-            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")) +
-            QStringLiteral(" %1 (%2). ").arg(QDir::toNativeSeparators(ArquivoDeBatidas()), motivo) +
-            Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário "
-                                  "tem permissão de gravação nela. Nenhuma batida foi "
-                                  "apagada do equipamento.")));
+        RelataErro(FalhaNoArquivo(
+            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), motivo,
+            Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário tem "
+                                  "permissão de gravação nela."))));
     }
     linhasGravadas_ = 0;
     valorDaBarra_ = ui->prbPROGRESSO->Value();
@@ -119,14 +128,12 @@ bool frmCOLETA::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
             const qsizetype tamanho =
                 nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
             InterrompeComErro(
-                Traduz(QStringLiteral("O equipamento enviou uma batida com data e hora "
-                                      "ilegíveis")) +
-                QStringLiteral(" (\"%1\", %2 %3). ")
-                    .arg(DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
-                         Traduz(QStringLiteral("pessoa")))
-                    .arg(registro.Pessoa()) +
-                Traduz(QStringLiteral("A coleta foi interrompida e nenhuma batida foi apagada do "
-                                      "equipamento.")));
+                QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
+                    .arg(Traduz(QStringLiteral(
+                             "O equipamento enviou uma batida com data e hora ilegíveis")),
+                         DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                         Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
+                         Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()));
         }
         GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada, NumEquipamento);
         ++valorDaBarra_;
@@ -148,10 +155,12 @@ void frmCOLETA::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char 
     if (!linha) {
         // The record reader only gives real dates of four-digit years: the number is to blame.
         InterrompeComErro(
-            Traduz(QStringLiteral("O número do equipamento não cabe no arquivo de batidas")) +
-            QStringLiteral(" (%1). ").arg(terminal) +
-            Traduz(QStringLiteral("Informe um número de equipamento de 0 a 2147483647. Nenhuma "
-                                  "batida foi apagada do equipamento.")));
+            QStringLiteral("%1 (%2). %3 %4")
+                .arg(Traduz(
+                         QStringLiteral("O número do equipamento não cabe no arquivo de batidas")),
+                     QString::number(terminal),
+                     Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
+                     NadaApagado()));
     }
     QString motivo;
     if (!arquivo_.Acrescenta(*linha, &motivo)) {

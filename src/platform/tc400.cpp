@@ -5,6 +5,7 @@
 #include <QLibrary>
 
 #include "platform/programa.h"
+#include "platform/tradutor.h"
 
 namespace {
 
@@ -107,10 +108,14 @@ std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString*
         resolve("CKT_FreeMemory", freeMemory);
         resolve("CKT_ClearClockingRecord", clearClockingRecord);
         if (!ausente.isEmpty()) {
-            *erro = QStringLiteral(
-                        "A biblioteca do terminal %1 não tem a função %2. Instale a versão da "
-                        "biblioteca tc400 que acompanha o programa.")
-                        .arg(QDir::toNativeSeparators(biblioteca.fileName()), ausente);
+            *erro =
+                QStringLiteral("%1 %2 (%3). %4")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "A biblioteca do terminal não tem uma função de que o programa "
+                             "precisa:")),
+                         ausente, QDir::toNativeSeparators(biblioteca.fileName()),
+                         TraduzNaPlataforma(QStringLiteral(
+                             "Instale a versão da biblioteca tc400 que acompanha o programa.")));
             return std::nullopt;
         }
         return FuncoesTc400{
@@ -122,12 +127,19 @@ std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString*
     for (const QString& candidato : candidatos) {
         onde << (candidato.contains(QLatin1Char('/')) || candidato.contains(QLatin1Char('\\'))
                      ? QDir::toNativeSeparators(candidato)
-                     : candidato + QStringLiteral(" no caminho de bibliotecas do sistema"));
+                     : candidato + QLatin1Char(' ') +
+                           TraduzNaPlataforma(
+                               QStringLiteral("no caminho de bibliotecas do sistema")));
     }
-    *erro = QStringLiteral(
-                "A biblioteca do terminal tc400 não foi encontrada (procurada em: %1). Instale a "
-                "biblioteca tc400 na pasta do programa. Detalhes: %2")
-                .arg(onde.join(QStringLiteral("; ")), motivos.join(QStringLiteral("; ")));
+    *erro = QStringLiteral("%1 (%2 %3). %4 %5 %6")
+                .arg(TraduzNaPlataforma(
+                         QStringLiteral("A biblioteca do terminal tc400 não foi encontrada")),
+                     TraduzNaPlataforma(QStringLiteral("procurada em:")),
+                     onde.join(QStringLiteral("; ")),
+                     TraduzNaPlataforma(
+                         QStringLiteral("Instale a biblioteca tc400 na pasta do programa.")),
+                     TraduzNaPlataforma(QStringLiteral("Detalhes:")),
+                     motivos.join(QStringLiteral("; ")));
     return std::nullopt;
 }
 

@@ -70,5 +70,5 @@ QStringList CandidatosTc400();
 
 /// Loads the first of `candidatos` that loads and resolves the nine functions from it. Nothing
 /// when none loads, or the one that loads lacks a function; `*erro` then says what is missing,
-/// for the operator.
+/// for the operator, in the chosen language (through TraduzNaPlataforma).
 std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro);

@@ -6,6 +6,7 @@
 #include "platform/arquivotexto.h"
 #include "platform/conversoes.h"
 #include "platform/programa.h"
+#include "translation/traduz.h"
 
 QString ArquivoDeConfigs(qint32 numEquipamento) {
     return CaminhoApp + QStringLiteral("config") + FormataNumero(numEquipamento, 3) +
@@ -24,7 +25,8 @@ LeituraDeConfigs LerConfigs(const QString& caminho) {
         return leitura;
     }
     QString erro;
-    const std::optional<QStringList> linhas = LeLinhasAnsi(caminho, &erro, kBytesDoArquivoDeConfigs);
+    const std::optional<QStringList> linhas =
+        LeLinhasAnsi(caminho, &erro, kBytesDoArquivoDeConfigs);
     if (!linhas) {
         leitura.estado = LeituraDeConfigs::Falhou;
         leitura.erro = erro;
@@ -51,12 +53,14 @@ bool GravaConfigs(const QString& caminho, const Configuracoes& valores, QString*
         return true;
     }
     if (erro != nullptr) {
-        *erro = QStringLiteral(
-                    "Não foi possível gravar as configurações do equipamento no arquivo %1 (%2). "
-                    "As configurações anteriores foram mantidas. Verifique se a pasta do programa "
-                    "existe, se há espaço em disco e se o usuário tem permissão de escrita nela "
-                    "e no arquivo.")
-                    .arg(QDir::toNativeSeparators(caminho), motivo);
+        *erro = QStringLiteral("%1 %2 (%3). %4 %5")
+                    .arg(Traduz(QStringLiteral("Não foi possível gravar as configurações do "
+                                               "equipamento no arquivo")),
+                         QDir::toNativeSeparators(caminho), motivo,
+                         Traduz(QStringLiteral("As configurações anteriores foram mantidas.")),
+                         Traduz(QStringLiteral("Verifique se a pasta do programa existe, se há "
+                                               "espaço em disco e se o usuário tem permissão de "
+                                               "escrita nela e no arquivo.")));
     }
     return false;
 }

@@ -48,7 +48,7 @@ QString LinhaDoTipo(qint16 tipo);
 /// Writes `valores` as the settings file at `caminho`, always all three lines. The new file takes
 /// the old one's place only once it is wholly written (a temporary file beside it, then renamed),
 /// so a failure leaves the old settings as they were. False when it cannot be written; `erro` then
-/// holds a Portuguese text for the operator naming the file and what to check.
+/// holds a text for the operator, in the chosen language, naming the file and what to check.
 bool GravaConfigs(const QString& caminho, const Configuracoes& valores, QString* erro);
 
 /// The COM port number a port text registers: the number the text begins with (blanks, tabs and

@@ -102,10 +102,12 @@ void frmCONFIG::LerConfigs() {
         case LeituraDeConfigs::SemArquivo:
             return;
         case LeituraDeConfigs::Falhou:
-            RelataErro(QStringLiteral("Não foi possível ler as configurações do equipamento no "
-                                      "arquivo %1 (%2). Verifique se o usuário tem permissão de "
-                                      "leitura no arquivo.")
-                           .arg(QDir::toNativeSeparators(arquivo), leitura.erro));
+            RelataErro(QStringLiteral("%1 %2 (%3). %4")
+                           .arg(Traduz(QStringLiteral("Não foi possível ler as configurações do "
+                                                      "equipamento no arquivo")),
+                                QDir::toNativeSeparators(arquivo), leitura.erro,
+                                Traduz(QStringLiteral("Verifique se o usuário tem permissão de "
+                                                      "leitura no arquivo."))));
         case LeituraDeConfigs::Lido:
             break;
     }
@@ -172,12 +174,13 @@ void frmCONFIG::Conectar() {
         const QString texto = ui->txtPORTA->Text();
         const std::optional<qint32> porta = NumeroDaPorta(texto);
         if (!porta) {
-            RelataErro(QStringLiteral("O número da porta COM \"%1\" das configurações do "
-                                      "equipamento %2 está fora dos limites aceitos. Abra as "
-                                      "configurações do equipamento e informe a porta COM "
-                                      "correta.")
-                           .arg(texto)
-                           .arg(NumEquipamento));
+            RelataErro(QStringLiteral("%1 \"%2\" (%3). %4")
+                           .arg(Traduz(QStringLiteral("O número da porta COM das configurações "
+                                                      "do equipamento está fora dos limites "
+                                                      "aceitos:")),
+                                texto, QDir::toNativeSeparators(ArquivoDeConfigs(NumEquipamento)),
+                                Traduz(QStringLiteral("Abra as configurações do equipamento e "
+                                                      "informe a porta COM correta."))));
         }
         CKT_RegisterSno(NumEquipamento, *porta);
     } else {

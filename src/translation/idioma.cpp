@@ -6,7 +6,9 @@
 #include "platform/arquivotexto.h"
 #include "platform/conversoes.h"
 #include "platform/programa.h"
+#include "platform/tradutor.h"
 #include "resources/catalogo.h"
+#include "translation/traduz.h"
 
 quint8 Idioma = 0;
 qint32 QtdTextos = 0;
@@ -53,6 +55,9 @@ void LerIdioma() {
     QtdTextos = 0;
     TextosOriginais.clear();
     TextosTraduzidos.clear();
+    // From here on the platform's own messages, too, pass through Traduz, in whatever language
+    // this decides.
+    DefineTradutorDaPlataforma([](const QString& texto) { return Traduz(texto); });
 
     const QString caminho =
         CaminhoApp + QStringLiteral("..") + QDir::separator() + QStringLiteral("cfglan.ini");

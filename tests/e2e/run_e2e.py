@@ -23,10 +23,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.display import tools_missing  # noqa: E402
 from harness.session import Failure, Session  # noqa: E402
-from scenarios import col, conf, env, look, start  # noqa: E402
+from scenarios import col, conf, env, look, reports, start  # noqa: E402
 
 GROUPS = {"start": start.CASES, "conf": conf.CASES, "col": col.CASES, "env": env.CASES,
-          "look": look.CASES}
+          "look": look.CASES, "reports": reports.CASES}
 
 
 class ScenarioTimeout(Failure):

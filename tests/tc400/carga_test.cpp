@@ -11,6 +11,7 @@
 #include "platform/mensagem.h"
 #include "platform/programa.h"
 #include "platform/tc400.h"
+#include "platform/tradutor.h"
 #include "simulador.h"
 #include "tc400_falso.h"
 
@@ -28,6 +29,7 @@ protected:
         DefineFuncoesTc400(std::nullopt);
     }
     void TearDown() override {
+        DefineTradutorDaPlataforma({});
         DefineFuncoesTc400(std::nullopt);
         DefineMensageiro({});
         DefineFimDoPrograma({});
@@ -76,6 +78,36 @@ TEST_F(Carga, ALibraryLackingAFunctionEndsTheProgramNamingTheFunction) {
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_TRUE(mensagens[0].contains(QStringLiteral("CKT_ClearClockingRecord")))
         << mensagens[0].toStdString();
+}
+
+// The reports reach the operator in the chosen language: each of their pieces passes through the
+// translation on its own, while file names, function names and the system's reasons stay as they
+// are.
+TEST_F(Carga, EachPieceOfAReportPassesThroughTheTranslationAlone) {
+    DefineTradutorDaPlataforma([](const QString& texto) { return "[" + texto + "]"; });
+    teste::PastaTemporaria vazia;
+    CaminhoApp = QString::fromStdString(vazia.Caminho() + "/");
+    EXPECT_EQ(StatusAoChamar([] { CKT_UnregisterSnoNet(1); }), 1);
+
+    teste::PastaTemporaria incompleta;
+    const QString biblioteca = QString::fromStdString(incompleta.Caminho() + "/libtc400.so");
+    std::filesystem::copy_file(BIBLIOTECA_INCOMPLETA, biblioteca.toStdString());
+    CaminhoApp = QString::fromStdString(incompleta.Caminho() + "/");
+    EXPECT_EQ(StatusAoChamar([] { CKT_UnregisterSnoNet(1); }), 1);
+
+    ASSERT_EQ(mensagens.size(), 2u);
+    const QString naoEncontrada =
+        "[A biblioteca do terminal tc400 não foi encontrada] ([procurada em:] " +
+        QString::fromStdString(vazia.Caminho()) +
+        "/libtc400.so; tc400 [no caminho de bibliotecas do sistema]). [Instale a biblioteca tc400 "
+        "na pasta do programa.] [Detalhes:] ";
+    EXPECT_TRUE(mensagens[0].startsWith(naoEncontrada)) << mensagens[0].toStdString();
+    EXPECT_FALSE(mensagens[0].mid(naoEncontrada.size()).contains(u'[')) << "the system's reasons";
+    EXPECT_EQ(mensagens[1],
+              "[A biblioteca do terminal não tem uma função de que o programa precisa:] "
+              "CKT_ClearClockingRecord (" +
+                  biblioteca +
+                  "). [Instale a versão da biblioteca tc400 que acompanha o programa.]");
 }
 
 TEST_F(Carga, AFakeTableTakesTheCallsWithTheirArgumentsAndFailsOnCue) {

@@ -1,4 +1,5 @@
 #include "ambiente_de_traducao.h"
+#include "resources/catalogo.h"
 
 namespace {
 
@@ -90,14 +91,16 @@ TEST_F(LeituraDoIdioma, InglesCarregaAsDuasFaces) {
     EXPECT_TRUE(TextosTraduzidos[0].isEmpty());
     EXPECT_EQ(TextosOriginais[3525], QString::fromUtf8("Configurações"));
     EXPECT_EQ(TextosTraduzidos[3525], "Settings");
-    EXPECT_EQ(TextosTraduzidos[6815], "Reserved 6815");
+    // The last slot too, from the English range, whatever text the translators gave it.
+    EXPECT_EQ(TextosOriginais[6815], StringDoRecurso(6815));
+    EXPECT_EQ(TextosTraduzidos[6815], StringDoRecurso(16815));
 }
 
 TEST_F(LeituraDoIdioma, EspanholCarregaAsDuasFaces) {
     EscolheIdioma(2);
     EXPECT_EQ(TextosOriginais[641], "Fechar");
     EXPECT_EQ(TextosTraduzidos[641], "Cerrar");
-    EXPECT_EQ(TextosTraduzidos[1], "Reservado 0001");
+    EXPECT_EQ(TextosTraduzidos[1], StringDoRecurso(20001));
 }
 
 TEST_F(LeituraDoIdioma, CodigoDasLinhasSemArquivo) {

@@ -41,7 +41,6 @@ TEST_F(TraducaoDeTexto, InglesComAGrafiaDoCatalogo) {
         {"Enviar data e hora", "Send DATE and TIME"},
         {"porta", "Access"},
         {"Porta COM", "COM Port"},
-        {"IP:", "IP:"},
         {"Receber Dados", "Receiving data"},
         {"Houve um erro na comunicação", "Houve um erro na comunicação"},
         {"Comunicação concluída com êxito!", "Comunicação concluída com êxito!"},

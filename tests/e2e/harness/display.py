@@ -1,6 +1,7 @@
 """A private X server (Xvfb on a free display) with a window manager, and what is read from it:
 screenshots, pixels and the text shown in a window."""
 
+import difflib
 import os
 import re
 import shutil
@@ -121,6 +122,14 @@ def normalise_text(text):
     for curly in "‘’`´":
         text = text.replace(curly, "'")
     return " ".join(text.split())
+
+
+def resemblance(text, seen):
+    """How closely the stretch of `seen` most like `text` reads like it, from 0 to 1: OCR may
+    misread a letter of a long text (an accented "i" as "¡")."""
+    text, seen = normalise_text(text), normalise_text(seen)
+    return max(difflib.SequenceMatcher(None, text, seen[start:start + len(text)]).ratio()
+               for start in range(max(1, len(seen) - len(text) + 1)))
 
 
 class Image:

@@ -30,6 +30,16 @@ class ProgramFolder:
         with open(os.path.join(self.app, name), "wb") as file:
             file.write(content)
 
+    def remove(self, name):
+        os.remove(os.path.join(self.app, name))
+
+    def make_folder(self, name):
+        """A folder where the program expects a file of that name."""
+        os.mkdir(os.path.join(self.app, name))
+
+    def link(self, name, target):
+        os.symlink(target, os.path.join(self.app, name))
+
     def read(self, name):
         """The bytes of the file, or None when it does not exist."""
         try:

@@ -1,0 +1,118 @@
+"""The error reports an operator can meet, in each language: the critical box over whatever window
+is open, one line on standard error, a non-zero status. Every piece of the report is the
+catalogue's text in the chosen language; the names of files and the system's reasons stay as they
+are, and the missing-text list gets nothing beyond the texts meant to have no entry."""
+
+from harness.case import Case
+from harness.catalogue import translation
+from harness.display import resemblance
+from harness.session import BOX_CAPTION, ERROR, check, icon_of
+from scenarios.terminal import LIBRARY_TIMEOUT_MS, SETTINGS, free_tcp_port
+
+# cfglan.ini, and the language OCR reads the box in.
+LANGUAGES = {
+    "pt": (None, "por"),
+    "en": (b"1\r\n", "eng"),
+    "es": (b"[LANGUAGE]\r\nIdioma=2\r\n", "spa"),
+}
+
+# A record the terminal keeps for a collection that never gets to clear it.
+RECORD = (7, "2025-03-04 08:00:00")
+# 30 February: no date at all.
+BAD_DATE_RECORD = (7, "2025-02-30 08:00:00")
+NOTHING_ERASED = "Nenhuma batida foi apagada do equipamento."
+# The lines that loading the settings window adds to the missing-text list in English and Spanish:
+# its label "IP" and list item "TCP-IP" are meant to have no catalogue entry.
+MEANT_MISSING = {b"frmCONFIG;IP", b";TCP-IP"}
+# OCR misreads a letter here and there; a text in another language reads far less alike.
+READS_AS = 0.9
+
+
+def _collection(session, records, prepare=None):
+    """Terminal 12 reached over TCP: the simulator holding `records`, or nobody listening when
+    `records` is None."""
+    session.folder.write("config012.ini", SETTINGS["tcp"])
+    if prepare:
+        prepare(session.folder)
+    if records is None:
+        env = {"TC400_PORT": str(free_tcp_port())}
+    else:
+        env = session.start_simulator(12, records=records).environment()
+    env["TC400_TIMEOUT_MS"] = LIBRARY_TIMEOUT_MS
+    session.start(["12", "COL"], env=env)
+
+
+REPORTS = {
+    "letters_as_number": dict(
+        start=lambda session: session.start(["abc", "CONF"]),
+        pieces=["O número do equipamento na linha de comando não é válido:",
+                "Informe um número inteiro de 0 a 2147483647."],
+        names=['"abc"']),
+    "unreadable_settings": dict(
+        start=lambda session: (session.folder.make_folder("config012.ini"),
+                               session.start(["12", "CONF"])),
+        pieces=["Não foi possível ler as configurações do equipamento no arquivo",
+                "Verifique se o usuário tem permissão de leitura no arquivo."],
+        names=["config012.ini"]),
+    "export_not_written": dict(
+        start=lambda session: _collection(
+            session, [RECORD], lambda folder: folder.link("registros.txt", "/dev/full")),
+        pieces=["Não foi possível gravar o arquivo de batidas",
+                "Verifique o espaço livre no disco e a permissão de gravação na pasta do "
+                "programa, e faça a coleta de novo.", NOTHING_ERASED],
+        names=["registros.txt"]),
+    "bad_record_date": dict(
+        start=lambda session: _collection(session, [BAD_DATE_RECORD]),
+        pieces=["O equipamento enviou uma batida com data e hora ilegíveis", "pessoa",
+                "A coleta foi interrompida.", NOTHING_ERASED],
+        names=['"2025-02-30 08:00:00"']),
+    "missing_library": dict(
+        start=lambda session: _collection(session, None,
+                                          lambda folder: folder.remove("libtc400.so")),
+        pieces=["A biblioteca do terminal tc400 não foi encontrada", "procurada em:",
+                "no caminho de bibliotecas do sistema",
+                "Instale a biblioteca tc400 na pasta do programa.", "Detalhes:"],
+        names=["libtc400.so"]),
+}
+
+
+def error_report(session, report, language):
+    table = REPORTS[report]
+    cfglan, ocr = LANGUAGES[language]
+    session.lay_out(cfglan)
+    table["start"](session)
+
+    shown = [translation(piece, language) for piece in table["pieces"]]
+    missing = [piece for piece, text in zip(table["pieces"], shown) if text is None]
+    check(not missing, f"no catalogue entry for {missing}")
+
+    box = session.window(BOX_CAPTION)
+    session.shot(box, f"report-{report}-{language}")
+    seen = session.text_in(box, ocr)
+    alike = resemblance(shown[0], seen)
+    check(alike >= READS_AS and (language == "pt" or alike > resemblance(table["pieces"][0], seen)),
+          f"the report reads {seen!r}, not {shown[0]!r}")
+    check(icon_of(session.display.image(box)) == ERROR, "the report has no critical icon")
+    session.windows.key("Return")
+    status, _ = session.watch_until_end(20)
+    check(status not in (None, 0), f"the program ended with status {status} after the report")
+
+    lines = session.program.stderr().strip().splitlines()
+    check(len(lines) == 1, f"the report wrote {len(lines)} lines on stderr: {lines}")
+    for text in shown + table["names"]:
+        check(text in lines[0], f"the report does not hold {text!r}: {lines[0]!r}")
+    for piece, text in zip(table["pieces"], shown):
+        check(piece == text or piece not in lines[0],
+              f"the report holds {piece!r} in Portuguese: {lines[0]!r}")
+    recorded = (session.folder.read("korvalen-trad.txt") or b"").split(b"\r\n")
+    allowed = MEANT_MISSING if language != "pt" else set()
+    check(set(recorded) - {b""} <= allowed, f"the program recorded missing texts: {recorded}")
+    if session.simulator is not None:
+        check(not any(c.startswith("clear") for c in session.simulator.commands()),
+              f"the terminal was cleared: {session.simulator.commands()}")
+
+
+# The Portuguese report of a terminal number of letters is start/letters_as_number.
+CASES = [Case(f"{report}_{language}", error_report, report=report, language=language)
+         for report in REPORTS for language in LANGUAGES
+         if (report, language) != ("letters_as_number", "pt")]
