@@ -1,0 +1,114 @@
+#include "platform/tc400_ponte.h"
+
+#include <QDir>
+#include <array>
+
+#include "tempo_limite.h"
+
+using namespace tc400::ponte;
+
+namespace {
+
+// A registration may take two of the library's waits (leaving the old link, reaching the new
+// one), and the bridge may run under an emulator: beyond that, it is taken for dead.
+constexpr std::chrono::milliseconds kMargem{2000};
+
+QString Nome(const QString& executavel) { return QDir::toNativeSeparators(executavel); }
+
+}  // namespace
+
+std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro) {
+    std::unique_ptr<PonteTc400> ponte(new PonteTc400(tc400::TempoLimiteDoAmbiente() * 2 + kMargem));
+    QProcess& processo = ponte->processo_;
+    QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("TC400_PONTE_LANCADOR"));
+    const QString programa = argumentos.isEmpty() ? executavel : argumentos.takeFirst();
+    if (programa != executavel) argumentos << executavel;
+    // What the bridge has to say about itself goes where the program's own reports go.
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processo.start(programa, argumentos);
+    if (!processo.waitForStarted(int(ponte->espera_.count()))) {
+        *erro =
+            QStringLiteral(
+                "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não pôde "
+                "ser iniciado (%2). Verifique se ele está na pasta do programa e pode ser "
+                "executado.")
+                .arg(Nome(executavel), processo.errorString());
+        return nullptr;
+    }
+    const auto apresentacao =
+        ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->espera_));
+    if (!apresentacao) {
+        ponte->Abandona();
+        *erro = QStringLiteral(
+                    "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não "
+                    "respondeu ao ser iniciado. Instale o %1 que acompanha o programa.")
+                    .arg(Nome(executavel));
+        return nullptr;
+    }
+    const QString texto = QString::fromLocal8Bit(apresentacao->texto);
+    if (apresentacao->estado != Estado::Feito) {
+        processo.waitForFinished(int(ponte->espera_.count()));
+        *erro = QStringLiteral(
+                    "A biblioteca do terminal tc400 não pôde ser carregada pelo programa auxiliar "
+                    "%1 (%2). Instale a biblioteca tc400 na pasta do programa.")
+                    .arg(Nome(executavel), texto);
+        return nullptr;
+    }
+    ponte->biblioteca_ = texto;
+    return ponte;
+}
+
+PonteTc400::~PonteTc400() {
+    if (processo_.state() == QProcess::NotRunning) return;
+    // Its input closed, the bridge ends by itself; one that does not is ended.
+    processo_.closeWriteChannel();
+    if (!processo_.waitForFinished(int(espera_.count()))) Abandona();
+}
+
+void PonteTc400::Abandona() {
+    falhou_ = true;
+    if (processo_.state() == QProcess::NotRunning) return;
+    processo_.kill();
+    processo_.waitForFinished(int(espera_.count()));
+}
+
+std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
+    if (falhou_) return std::nullopt;
+    const QDeadlineTimer prazo(espera_);
+    saida_.clear();
+    // A text too long to travel fails this call only: nothing was sent.
+    if (!EscrevePedido(saida_, pedido)) return std::nullopt;
+    const auto bytes = qint64(saida_.size());
+    if (processo_.write(reinterpret_cast<const char*>(saida_.data()), bytes) != bytes) {
+        Abandona();
+        return std::nullopt;
+    }
+    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo);
+    if (!resposta) Abandona();
+    return resposta;
+}
+
+std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,
+                                               const QDeadlineTimer& prazo) {
+    std::array<std::uint8_t, kBytesCabecalho> cabecalho;
+    if (!Le(cabecalho.data(), cabecalho.size(), prazo)) return std::nullopt;
+    const auto lido = LeCabecalho(cabecalho, cargaMaxima);
+    if (!lido) return std::nullopt;
+    entrada_.resize(lido->tamanho);
+    if (!Le(entrada_.data(), entrada_.size(), prazo)) return std::nullopt;
+    return DecodificaResposta(esperada, *lido, entrada_);
+}
+
+bool PonteTc400::Le(std::uint8_t* destino, std::size_t quantos, const QDeadlineTimer& prazo) {
+    while (quantos > 0) {
+        if (processo_.bytesAvailable() == 0 &&
+            !processo_.waitForReadyRead(int(prazo.remainingTime()))) {
+            return false;  // no answer in time, or the bridge ended
+        }
+        const qint64 n = processo_.read(reinterpret_cast<char*>(destino), qint64(quantos));
+        if (n < 0) return false;
+        destino += n;
+        quantos -= std::size_t(n);
+    }
+    return true;
+}
