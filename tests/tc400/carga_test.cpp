@@ -1,12 +1,11 @@
-// The program's loader of the terminal library: where it looks, what it says when the library or
-// a function is missing, and the seam that puts a fake in its place. A test executable of its
+// The program's loader of the terminal library: where it looks, what it says when the library is
+// missing (a missing function: tests/ponte), and the seam that puts a fake in its place. A test executable of its
 // own: none of these tests may find the real library already loaded in the process.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/mensagem.h"
 #include "platform/programa.h"
@@ -66,16 +65,6 @@ TEST_F(Carga, AMissingLibraryEndsTheProgramWithAReportNamingWhereItWasLookedFor)
     EXPECT_TRUE(mensagens[0].contains(QStringLiteral("não foi encontrada")))
         << mensagens[0].toStdString();
     EXPECT_TRUE(mensagens[0].contains(CaminhoApp + QStringLiteral("libtc400.so")));
-}
-
-TEST_F(Carga, ALibraryLackingAFunctionEndsTheProgramNamingTheFunction) {
-    teste::PastaTemporaria pasta;
-    std::filesystem::copy_file(BIBLIOTECA_INCOMPLETA, pasta.Caminho() + "/libtc400.so");
-    CaminhoApp = QString::fromStdString(pasta.Caminho() + "/");
-    EXPECT_EQ(StatusAoChamar([] { CKT_RegisterNet(1, "127.0.0.1"); }), 1);
-    ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("CKT_ClearClockingRecord")))
-        << mensagens[0].toStdString();
 }
 
 TEST_F(Carga, AFakeTableTakesTheCallsWithTheirArgumentsAndFailsOnCue) {
