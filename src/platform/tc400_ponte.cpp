@@ -1,6 +1,7 @@
 #include "platform/tc400_ponte.h"
 
 #include <QDir>
+#include <QProcess>
 #include <array>
 
 #include "tempo_limite.h"
@@ -19,20 +20,18 @@ QString Nome(const QString& executavel) { return QDir::toNativeSeparators(execut
 
 std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro) {
     std::unique_ptr<PonteTc400> ponte(new PonteTc400(tc400::TempoLimiteDoAmbiente() * 2 + kMargem));
-    QProcess& processo = ponte->processo_;
     QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("TC400_PONTE_LANCADOR"));
     const QString programa = argumentos.isEmpty() ? executavel : argumentos.takeFirst();
     if (programa != executavel) argumentos << executavel;
-    // What the bridge has to say about itself goes where the program's own reports go.
-    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo.start(programa, argumentos);
-    if (!processo.waitForStarted(int(ponte->espera_.count()))) {
+    QString motivo;
+    ponte->processo_ = ProcessoDaPonte::Inicia(programa, argumentos, &motivo);
+    if (!ponte->processo_) {
         *erro =
             QStringLiteral(
                 "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não pôde "
                 "ser iniciado (%2). Verifique se ele está na pasta do programa e pode ser "
                 "executado.")
-                .arg(Nome(executavel), processo.errorString());
+                .arg(Nome(executavel), motivo);
         return nullptr;
     }
     const auto apresentacao =
@@ -47,7 +46,6 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     }
     const QString texto = QString::fromLocal8Bit(apresentacao->texto);
     if (apresentacao->estado != Estado::Feito) {
-        processo.waitForFinished(int(ponte->espera_.count()));
         *erro = QStringLiteral(
                     "A biblioteca do terminal tc400 não pôde ser carregada pelo programa auxiliar "
                     "%1 (%2). Instale a biblioteca tc400 na pasta do programa.")
@@ -58,18 +56,9 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     return ponte;
 }
 
-PonteTc400::~PonteTc400() {
-    if (processo_.state() == QProcess::NotRunning) return;
-    // Its input closed, the bridge ends by itself; one that does not is ended.
-    processo_.closeWriteChannel();
-    if (!processo_.waitForFinished(int(espera_.count()))) Abandona();
-}
-
 void PonteTc400::Abandona() {
     falhou_ = true;
-    if (processo_.state() == QProcess::NotRunning) return;
-    processo_.kill();
-    processo_.waitForFinished(int(espera_.count()));
+    processo_->Mata();
 }
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
@@ -78,8 +67,7 @@ std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
     saida_.clear();
     // A text too long to travel fails this call only: nothing was sent.
     if (!EscrevePedido(saida_, pedido)) return std::nullopt;
-    const auto bytes = qint64(saida_.size());
-    if (processo_.write(reinterpret_cast<const char*>(saida_.data()), bytes) != bytes) {
+    if (!processo_->Escreve(saida_.data(), saida_.size())) {
         Abandona();
         return std::nullopt;
     }
@@ -91,24 +79,10 @@ std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
 std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,
                                                const QDeadlineTimer& prazo) {
     std::array<std::uint8_t, kBytesCabecalho> cabecalho;
-    if (!Le(cabecalho.data(), cabecalho.size(), prazo)) return std::nullopt;
+    if (!processo_->Le(cabecalho.data(), cabecalho.size(), prazo)) return std::nullopt;
     const auto lido = LeCabecalho(cabecalho, cargaMaxima);
     if (!lido) return std::nullopt;
     entrada_.resize(lido->tamanho);
-    if (!Le(entrada_.data(), entrada_.size(), prazo)) return std::nullopt;
+    if (!processo_->Le(entrada_.data(), entrada_.size(), prazo)) return std::nullopt;
     return DecodificaResposta(esperada, *lido, entrada_);
-}
-
-bool PonteTc400::Le(std::uint8_t* destino, std::size_t quantos, const QDeadlineTimer& prazo) {
-    while (quantos > 0) {
-        if (processo_.bytesAvailable() == 0 &&
-            !processo_.waitForReadyRead(int(prazo.remainingTime()))) {
-            return false;  // no answer in time, or the bridge ended
-        }
-        const qint64 n = processo_.read(reinterpret_cast<char*>(destino), qint64(quantos));
-        if (n < 0) return false;
-        destino += n;
-        quantos -= std::size_t(n);
-    }
-    return true;
 }

@@ -12,13 +12,13 @@
 // 32-bit Linux bridge from this 64-bit program in the tests).
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QString>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/processo_da_ponte.h"
 #include "platform/tc400.h"
 #include "ponte_fio.h"
 
@@ -27,7 +27,6 @@ public:
     /// Starts the bridge `executavel` and reads its first words. Nothing when it cannot be
     /// started, does not answer or loaded no library; `*erro` then says why, for the operator.
     static std::unique_ptr<PonteTc400> Inicia(const QString& executavel, QString* erro);
-    ~PonteTc400();
 
     /// The answer to `pedido`; nothing when the bridge failed now or before.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
@@ -40,10 +39,9 @@ private:
     std::optional<tc400::ponte::Resposta> LeResposta(tc400::ponte::Chamada esperada,
                                                      std::size_t cargaMaxima,
                                                      const QDeadlineTimer& prazo);
-    bool Le(std::uint8_t* destino, std::size_t quantos, const QDeadlineTimer& prazo);
     void Abandona();
 
-    QProcess processo_;
+    std::unique_ptr<ProcessoDaPonte> processo_;
     std::chrono::milliseconds espera_;
     QString biblioteca_;
     bool falhou_ = false;
