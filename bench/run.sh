@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ./run bench: builds the release preset (the program, the stand-in library, the bridge, the
 # simulator, the library-alone driver and the benchmarks of bench/), runs bench/mede.py and prints
-# its table, also written to build/bench.md. Every figure stands beside a floor measured in the same run, so
-# the table holds on a busy machine.
+# its table, also written to build/bench.md. Every figure stands beside a floor measured in the
+# same run, so the table holds on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
