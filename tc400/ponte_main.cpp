@@ -7,6 +7,7 @@
 // Each function is looked up at its own first call, as a by-name import is: a library that lacks
 // one still serves the others.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,24 @@ public:
     }
 
 private:
+    // Up to `quantos` bytes of the input, fewer only at its end. What the system hands over at
+    // once, a request's header and payload together as a rule, is kept for the next reads.
+    std::size_t Le(std::uint8_t* destino, std::size_t quantos) {
+        std::size_t lidos = 0;
+        while (lidos < quantos) {
+            if (inicio_ == fim_) {
+                inicio_ = 0;
+                fim_ = LeEntrada(entrada_.data(), entrada_.size());
+                if (fim_ == 0) break;
+            }
+            const std::size_t n = std::min(quantos - lidos, fim_ - inicio_);
+            std::memcpy(destino + lidos, entrada_.data() + inicio_, n);
+            inicio_ += n;
+            lidos += n;
+        }
+        return lidos;
+    }
+
     static bool Desiste(const char* motivo) {
         std::fprintf(stderr, "tc400-ponte: %s; ending\n", motivo);
         return false;
@@ -154,6 +173,9 @@ private:
 
     void* biblioteca_;
     std::array<void*, kChamadas + 1> funcoes_{};
+    std::vector<std::uint8_t> entrada_ = std::vector<std::uint8_t>(64 * 1024);
+    std::size_t inicio_ = 0;
+    std::size_t fim_ = 0;
     std::vector<std::uint8_t> carga_;
     std::vector<std::uint8_t> saida_;
 };

@@ -41,15 +41,12 @@ void* FuncaoDaBiblioteca(void* biblioteca, const char* nome) { return ::dlsym(bi
 
 void PreparaEntradaESaida() { ::signal(SIGPIPE, SIG_IGN); }
 
-std::size_t LeEntrada(std::uint8_t* destino, std::size_t quantos) {
-    std::size_t lidos = 0;
-    while (lidos < quantos) {
-        const ssize_t n = ::read(STDIN_FILENO, destino + lidos, quantos - lidos);
+std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, destino, maximo);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        lidos += std::size_t(n);
+        return n > 0 ? std::size_t(n) : 0;
     }
-    return lidos;
 }
 
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {

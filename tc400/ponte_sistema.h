@@ -21,8 +21,9 @@ void* FuncaoDaBiblioteca(void* biblioteca, const char* nome);
 /// away fail instead of ending the bridge by a signal.
 void PreparaEntradaESaida();
 
-/// Reads `quantos` bytes from standard input; fewer only when the input ended or failed.
-std::size_t LeEntrada(std::uint8_t* destino, std::size_t quantos);
+/// Reads what standard input holds, at least one byte and at most `maximo`, waiting for it. 0 when
+/// the input ended or failed.
+std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo);
 
 /// Writes all `quantos` bytes to standard output. False when the program no longer reads.
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos);

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ponte_sistema.h"
@@ -71,17 +72,11 @@ void PreparaEntradaESaida() {
     // A pipe carries no signal: a write to a program that went away just fails.
 }
 
-std::size_t LeEntrada(std::uint8_t* destino, std::size_t quantos) {
-    const HANDLE entrada = ::GetStdHandle(STD_INPUT_HANDLE);
-    std::size_t lidos = 0;
-    while (lidos < quantos) {
-        DWORD n = 0;
-        if (!::ReadFile(entrada, destino + lidos, DWORD(quantos - lidos), &n, nullptr) || n == 0) {
-            break;
-        }
-        lidos += n;
-    }
-    return lidos;
+std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
+    DWORD n = 0;
+    const DWORD pedido = DWORD(std::min<std::size_t>(maximo, 1 << 30));
+    if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), destino, pedido, &n, nullptr)) return 0;
+    return n;
 }
 
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -49,19 +50,12 @@ public:
 
     bool Le(std::uint8_t* destino, std::size_t quantos, const QDeadlineTimer& prazo) override {
         while (quantos > 0) {
-            const ssize_t n = ::recv(soquete_, destino, quantos, MSG_DONTWAIT);
-            if (n > 0) {
-                destino += n;
-                quantos -= std::size_t(n);
-                continue;
-            }
-            if (n == 0) return false;  // the bridge ended
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            pollfd p{soquete_, POLLIN, 0};
-            const int r = ::poll(&p, 1, int(prazo.remainingTime()));
-            if (r == 0) return false;  // no answer in time
-            if (r < 0 && errno != EINTR) return false;
+            if (inicio_ == fim_ && !Recebe(prazo)) return false;
+            const std::size_t n = std::min(quantos, fim_ - inicio_);
+            std::memcpy(destino, entrada_.data() + inicio_, n);
+            inicio_ += n;
+            destino += n;
+            quantos -= n;
         }
         return true;
     }
@@ -75,8 +69,33 @@ public:
     }
 
 private:
+    // Waits for the bridge's next bytes and takes all that came, a header and its payload
+    // together as a rule: one wait and one read per answer.
+    bool Recebe(const QDeadlineTimer& prazo) {
+        inicio_ = fim_ = 0;
+        for (;;) {
+            pollfd p{soquete_, POLLIN, 0};
+            const int r = ::poll(&p, 1, int(prazo.remainingTime()));
+            if (r == 0) return false;  // no answer in time
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            const ssize_t n = ::recv(soquete_, entrada_.data(), entrada_.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                fim_ = std::size_t(n);
+                return true;
+            }
+            if (n == 0) return false;  // the bridge ended
+            if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        }
+    }
+
     pid_t pid_;
     int soquete_;
+    std::vector<std::uint8_t> entrada_ = std::vector<std::uint8_t>(64 * 1024);
+    std::size_t inicio_ = 0;
+    std::size_t fim_ = 0;
 };
 
 }  // namespace
