@@ -22,6 +22,11 @@ import time
 PAINT_RUNS = 10
 COLLECTION_RUNS = 3
 COLLECTION_SIZES = (100_000, 1_000_000)
+# The program with the library in process, the program through the bridge, the library alone.
+COLLECTORS = ("program", "bridge", "driver")
+COLLECTOR_LABELS = {"program": "comunicador 12 COL",
+                    "bridge": "comunicador 12 COL through the bridge (TC400_PONTE=1)",
+                    "driver": "library alone (tc400-driver)"}
 TERMINAL = 12
 
 # Goals of the issue.
@@ -30,6 +35,7 @@ MEMORY_MARGIN_GOAL_MIB = 10
 TRANSLATION_GOAL_US = 1000
 RATE_GOAL = 500_000
 COLLECTION_RATIO_GOAL = 1.25
+BRIDGE_RATIO_GOAL = 1.25
 # "Not growing with the record count": ten times the records may cost at most this much more.
 GROWTH_TOLERANCE_MIB = 1
 
@@ -105,11 +111,11 @@ def closed_port():
 
 
 def program_folder(root, build, language):
-    """root/app with the program and the library, cfglan.ini in root for English."""
+    """root/app with the program, the library and the bridge, cfglan.ini in root for English."""
     app = os.path.join(root, "app")
     os.makedirs(app)
     # Copies: the program takes the folder of its own executable, links resolved, as its folder.
-    for name in ("comunicador", "libtc400.so"):
+    for name in ("comunicador", "libtc400.so", "tc400-ponte"):
         shutil.copy2(os.path.join(build, "app", name), app)
     if language == "en":
         with open(os.path.join(root, "cfglan.ini"), "wb") as f:
@@ -287,7 +293,9 @@ def collect_once(build, work, who, count, store):
     simulator, port, log_path = start_simulator(build, work, run_store)
     time_output = os.path.join(work, "time.txt")
     env = dict(os.environ, TC400_PORT=port, QT_QPA_PLATFORM="offscreen")
-    if who == "program":
+    if who == "bridge":
+        env["TC400_PONTE"] = "1"
+    if who in ("program", "bridge"):
         root = os.path.join(work, "collect")
         shutil.rmtree(root, ignore_errors=True)
         app = program_folder(root, build, "pt")
@@ -303,7 +311,7 @@ def collect_once(build, work, who, count, store):
     simulator.wait(timeout=30)
     if done.returncode != 0:
         raise SystemExit(f"bench: {who} collection of {count} failed:\n{done.stderr}")
-    if who == "program":
+    if who in ("program", "bridge"):
         with open(os.path.join(app, "registros.txt"), "rb") as f:
             lines = sum(1 for _ in f)
         if lines != count:
@@ -316,10 +324,10 @@ def collect_once(build, work, who, count, store):
 
 def measure_collection(build, work):
     stores = {n: prepare_store(build, work, n) for n in COLLECTION_SIZES}
-    results = {(who, n): [] for who in ("program", "driver") for n in COLLECTION_SIZES}
+    results = {(who, n): [] for who in COLLECTORS for n in COLLECTION_SIZES}
     for rnd in range(COLLECTION_RUNS):
         for n in COLLECTION_SIZES:
-            for who in ("program", "driver"):
+            for who in COLLECTORS:
                 results[(who, n)].append(collect_once(build, work, who, n, stores[n]))
         log(f"bench: collection, round {rnd + 1} of {COLLECTION_RUNS} done")
     return results
@@ -411,20 +419,23 @@ def collection_table(results):
              "The program's whole time holds 0.6 s of waits it makes on purpose whatever the "
              "count: the collection window's start timer (0.1 s) and the half-second pause after "
              "registering the terminal; the library alone makes neither. The simulator sends "
-             "batches of its default size (100 records). "
+             "batches of its default size (100 records). *Through the bridge*: the same program "
+             "with the library in the bridge's process (tc400-ponte), one round trip over its "
+             "standard input and output per call (a poll and its CKT_FreeMemory: two per batch). "
              f"Goals: at least {RATE_GOAL:,} records/s, within {COLLECTION_RATIO_GOAL}x the "
-             "library alone, peak memory not growing with the count.", "",
+             "library alone, peak memory not growing with the count; through the bridge, the "
+             f"download within {BRIDGE_RATIO_GOAL}x in process.", "",
              "| records | run | whole s | whole records/s | download s | download records/s "
              "| peak memory MiB |", "|---|---|---|---|---|---|---|"]
     med = {}
     for n in COLLECTION_SIZES:
-        for who in ("program", "driver"):
+        for who in COLLECTORS:
             runs = results[(who, n)]
             whole = median([r["whole_s"] for r in runs])
             download = median([r["download_s"] for r in runs])
             mib = median([r["peak_kib"] for r in runs]) / 1024
             med[(who, n)] = (whole, download, mib)
-            label = "comunicador 12 COL" if who == "program" else "library alone (tc400-driver)"
+            label = COLLECTOR_LABELS[who]
             lines.append(f"| {n:,} | {label} | {whole:.2f} | {n / whole:,.0f} | {download:.2f} "
                          f"| {n / download:,.0f} | {mib:.1f} |")
     lines += ["", "| goal | figure | result |", "|---|---|---|"]
@@ -438,6 +449,11 @@ def collection_table(results):
                      f"{pw / dw:.2f}x, download {pd / dd:.2f}x | whole "
                      f"{verdict(pw / dw <= COLLECTION_RATIO_GOAL)}, download "
                      f"{verdict(pd / dd <= COLLECTION_RATIO_GOAL)} |")
+    for n in COLLECTION_SIZES:
+        pd = med[("program", n)][1]
+        bd = med[("bridge", n)][1]
+        lines.append(f"| through the bridge within {BRIDGE_RATIO_GOAL}x in process, {n:,} | "
+                     f"download {bd / pd:.2f}x | download {verdict(bd / pd <= BRIDGE_RATIO_GOAL)} |")
     small, large = COLLECTION_SIZES
     growth = med[("program", large)][2] - med[("program", small)][2]
     lines.append(f"| peak memory not growing ({small:,} to {large:,}, at most "

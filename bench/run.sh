@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# ./run bench: builds the release preset (the program, the stand-in library, the simulator, the
-# library-alone driver and the benchmarks of bench/), runs bench/mede.py and prints its table,
-# also written to build/bench.md. Every figure stands beside a floor measured in the same run, so
-# the table holds on a busy machine.
+# ./run bench: builds the release preset (the program, the stand-in library, the bridge, the
+# simulator, the library-alone driver and the benchmarks of bench/), runs bench/mede.py and prints
+# its table, also written to build/bench.md. Every figure stands beside a floor measured in the
+# same run, so the table holds on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +15,8 @@ mkdir -p build
 registro=build/bench-build.log
 echo "bench: building the release preset (log in $registro)" >&2
 if ! { cmake --preset release -DBUILD_TESTING=OFF &&
-  cmake --build --preset release -j "$ncpu" --target comunicador tc400 tc400-terminal \
-    tc400-driver janela-nua primeira-pintura traducao-bench; } >"$registro" 2>&1; then
+  cmake --build --preset release -j "$ncpu" --target comunicador tc400 tc400-ponte \
+    tc400-terminal tc400-driver janela-nua primeira-pintura traducao-bench; } >"$registro" 2>&1; then
   tail -n 40 "$registro" >&2
   echo "bench: the release build failed; the whole log is in $registro" >&2
   exit 1

@@ -15,13 +15,12 @@
 #include "ckt.h"
 #include "ligacao.h"
 #include "protocolo.h"
+#include "tempo_limite.h"
 
 namespace tc400 {
 namespace {
 
 constexpr std::uint16_t kPortaPadrao = 5005;
-constexpr long kTimeoutPadraoMs = 3000;
-constexpr long kTimeoutMaximoMs = 600'000;
 constexpr std::size_t kBytesRegistro = 40;
 constexpr std::size_t kPosicaoPessoa = 4;
 constexpr std::size_t kPosicaoTexto = 20;
@@ -49,7 +48,7 @@ struct Download {
 struct Terminal {
     std::unique_ptr<Ligacao> ligacao;  // empty once the link failed
     std::uint32_t sessao = 0;
-    std::chrono::milliseconds timeout{kTimeoutPadraoMs};
+    std::chrono::milliseconds timeout{kTempoLimitePadraoMs};
     std::optional<Download> download;
     std::optional<Faixa> ultimoCompleto;  // what the last complete download delivered
 };
@@ -67,17 +66,6 @@ Estado& estado() {
     return *e;
 }
 
-std::chrono::milliseconds TimeoutDoAmbiente() {
-    const char* valor = std::getenv("TC400_TIMEOUT_MS");
-    if (valor == nullptr || *valor == '\0') return std::chrono::milliseconds(kTimeoutPadraoMs);
-    char* fim = nullptr;
-    const long ms = std::strtol(valor, &fim, 10);
-    if (*fim != '\0' || ms < 1 || ms > kTimeoutMaximoMs) {
-        return std::chrono::milliseconds(kTimeoutPadraoMs);
-    }
-    return std::chrono::milliseconds(ms);
-}
-
 // A port that cannot be read is no reason to knock on another one: nothing then.
 std::optional<std::uint16_t> PortaDoAmbiente() {
     const char* valor = std::getenv("TC400_PORT");
@@ -92,7 +80,7 @@ std::string DispositivoSerial(std::int32_t porta) {
     const std::string nome = "TC400_COM" + std::to_string(porta);
     const char* valor = std::getenv(nome.c_str());
     if (valor != nullptr && *valor != '\0') return valor;
-    return "/dev/ttyS" + std::to_string(porta - 1);
+    return Canal::DispositivoPadrao(porta);
 }
 
 Prazo PrazoDe(const Terminal& t) { return std::chrono::steady_clock::now() + t.timeout; }
@@ -212,7 +200,7 @@ std::int32_t Registra(std::int32_t numero, bool serial, AbreLigacao abre) {
         terminais.erase(it);
     }
     Terminal t;
-    t.timeout = TimeoutDoAmbiente();
+    t.timeout = TempoLimiteDoAmbiente();
     // One deadline for reaching the terminal and hearing it answer.
     const Prazo prazo = PrazoDe(t);
     t.ligacao = abre(prazo);
@@ -255,7 +243,7 @@ using namespace tc400;
 
 extern "C" {
 
-std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp) {
+std::int32_t CKT_CHAMADA CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp) {
     if (enderecoIp == nullptr) return 0;
     const std::string endereco(enderecoIp, strnlen(enderecoIp, 256));
     const auto porta = PortaDoAmbiente();
@@ -264,13 +252,13 @@ std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp) {
                     [&](Prazo prazo) { return Ligacao::AbreTcp(endereco.c_str(), *porta, prazo); });
 }
 
-std::int32_t CKT_RegisterSno(std::int32_t terminal, std::int32_t porta) {
+std::int32_t CKT_CHAMADA CKT_RegisterSno(std::int32_t terminal, std::int32_t porta) {
     if (porta < 1) return 0;
     return Registra(terminal, true,
                     [&](Prazo) { return Ligacao::AbreSerial(DispositivoSerial(porta)); });
 }
 
-std::int32_t CKT_UnregisterSnoNet(std::int32_t terminal) {
+std::int32_t CKT_CHAMADA CKT_UnregisterSnoNet(std::int32_t terminal) {
     std::lock_guard trava(estado().mutex);
     Terminal* t = Encontra(terminal);
     if (t == nullptr) return 0;
@@ -279,8 +267,8 @@ std::int32_t CKT_UnregisterSnoNet(std::int32_t terminal) {
     return 1;
 }
 
-std::int32_t CKT_SetDeviceDate(std::int32_t terminal, std::int16_t ano, std::uint8_t mes,
-                               std::uint8_t dia) {
+std::int32_t CKT_CHAMADA CKT_SetDeviceDate(std::int32_t terminal, std::int16_t ano,
+                                           std::uint8_t mes, std::uint8_t dia) {
     if (!DataValida(ano, mes, dia)) return 0;
     std::lock_guard trava(estado().mutex);
     Terminal* t = Encontra(terminal);
@@ -288,8 +276,8 @@ std::int32_t CKT_SetDeviceDate(std::int32_t terminal, std::int16_t ano, std::uin
     return Pede<RespostaData>(*t, terminal, PedidoData{ano, mes, dia});
 }
 
-std::int32_t CKT_SetDeviceTime(std::int32_t terminal, std::uint8_t hora, std::uint8_t minuto,
-                               std::uint8_t segundo) {
+std::int32_t CKT_CHAMADA CKT_SetDeviceTime(std::int32_t terminal, std::uint8_t hora,
+                                           std::uint8_t minuto, std::uint8_t segundo) {
     if (!HoraValida(hora, minuto, segundo)) return 0;
     std::lock_guard trava(estado().mutex);
     Terminal* t = Encontra(terminal);
@@ -297,7 +285,7 @@ std::int32_t CKT_SetDeviceTime(std::int32_t terminal, std::uint8_t hora, std::ui
     return Pede<RespostaHora>(*t, terminal, PedidoHora{hora, minuto, segundo});
 }
 
-std::int32_t CKT_GetClockingRecordEx(std::int32_t terminal, std::int32_t* handle) {
+std::int32_t CKT_CHAMADA CKT_GetClockingRecordEx(std::int32_t terminal, std::int32_t* handle) {
     if (handle == nullptr) return 0;
     std::lock_guard trava(estado().mutex);
     Terminal* t = Encontra(terminal);
@@ -312,8 +300,9 @@ std::int32_t CKT_GetClockingRecordEx(std::int32_t terminal, std::int32_t* handle
     return 1;
 }
 
-std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int32_t* total,
-                                           std::int32_t* quantidade, std::uintptr_t* lote) {
+std::int32_t CKT_CHAMADA CKT_GetClockingRecordProgress(std::int32_t handle, std::int32_t* total,
+                                                       std::int32_t* quantidade,
+                                                       std::uintptr_t* lote) {
     if (total == nullptr || quantidade == nullptr || lote == nullptr) return 0;
     std::lock_guard trava(estado().mutex);
     std::int32_t numero = 0;
@@ -360,15 +349,15 @@ std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int32_t* to
     return 1;
 }
 
-std::int32_t CKT_FreeMemory(std::uintptr_t lote) {
+std::int32_t CKT_CHAMADA CKT_FreeMemory(std::uintptr_t lote) {
     std::lock_guard trava(estado().mutex);
     if (estado().lotes.erase(lote) == 0) return 0;
     std::free(reinterpret_cast<void*>(lote));
     return 1;
 }
 
-std::int32_t CKT_ClearClockingRecord(std::int32_t terminal, std::int32_t modo1,
-                                     std::int32_t modo2) {
+std::int32_t CKT_CHAMADA CKT_ClearClockingRecord(std::int32_t terminal, std::int32_t modo1,
+                                                 std::int32_t modo2) {
     if (modo1 != 0 || modo2 != 0) return 0;
     std::lock_guard trava(estado().mutex);
     Terminal* t = Encontra(terminal);

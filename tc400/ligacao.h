@@ -1,5 +1,5 @@
 #pragma once
-// One link of the library to a terminal: a TCP connection or a serial device in raw mode. Every
+// One link of the library to a terminal, over a TCP connection or a serial port (canal.h). Every
 // wait is bounded by the caller's deadline; a link that failed once (timeout, end of the link,
 // a frame that is not ours) stays failed, because after that nobody knows where the next frame
 // starts.
@@ -12,22 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "canal.h"
 #include "protocolo.h"
 
 namespace tc400 {
-
-using Prazo = std::chrono::steady_clock::time_point;
 
 class Ligacao {
 public:
     /// Connects to the numeric IPv4 or IPv6 address `endereco`; nothing when it cannot be reached
     /// before `prazo`.
     static std::unique_ptr<Ligacao> AbreTcp(const char* endereco, std::uint16_t porta, Prazo prazo);
-    /// Opens the serial device `dispositivo` (a terminal device) in raw mode, dropping whatever
-    /// stale bytes it held; nothing when it cannot be opened.
+    /// Opens the serial device `dispositivo` raw, dropping whatever stale bytes it held; nothing
+    /// when it cannot be opened or is no serial device.
     static std::unique_ptr<Ligacao> AbreSerial(const std::string& dispositivo);
 
-    ~Ligacao();
     Ligacao(const Ligacao&) = delete;
     Ligacao& operator=(const Ligacao&) = delete;
 
@@ -45,11 +43,10 @@ public:
     bool Falhou() const { return falhou_; }
 
 private:
-    Ligacao(int fd, bool soquete);
+    explicit Ligacao(std::unique_ptr<Canal> canal);
     bool Falha();
 
-    int fd_;
-    bool soquete_;
+    std::unique_ptr<Canal> canal_;
     bool falhou_ = false;
     std::vector<std::uint8_t> entrada_;
     std::size_t inicio_ = 0;

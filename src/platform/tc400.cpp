@@ -3,25 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <memory>
 
+#include "ckt_tipos.h"
 #include "platform/programa.h"
+#include "platform/tc400_palavra.h"
+#include "platform/tc400_ponte.h"
 #include "platform/tradutor.h"
 
 namespace {
-
-using RegisterNet_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, const char*);
-using RegisterSno_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::int32_t);
-using UnregisterSnoNet_t = std::int32_t(TC400_CHAMADA*)(std::int32_t);
-using SetDeviceDate_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::int16_t, std::uint8_t,
-                                                     std::uint8_t);
-using SetDeviceTime_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::uint8_t, std::uint8_t,
-                                                     std::uint8_t);
-using GetClockingRecordEx_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::int32_t*);
-using GetClockingRecordProgress_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::int32_t*,
-                                                                 std::int32_t*, std::uintptr_t*);
-using FreeMemory_t = std::int32_t(TC400_CHAMADA*)(std::uintptr_t);
-using ClearClockingRecord_t = std::int32_t(TC400_CHAMADA*)(std::int32_t, std::int32_t,
-                                                           std::int32_t);
 
 std::optional<FuncoesTc400>& Falsas() {
     static std::optional<FuncoesTc400> falsas;
@@ -49,11 +39,43 @@ std::int32_t Chama(const Funcao& funcao, Argumentos... argumentos) {
     return funcao ? funcao(argumentos...) : 0;
 }
 
+// A function of the loaded library, looked up when first called.
+template <typename Ponteiro>
+auto Preguicosa(std::shared_ptr<QLibrary> biblioteca, const char* nome) {
+    return [biblioteca, nome, funcao = Ponteiro(nullptr)](auto... argumentos) mutable {
+        if (funcao == nullptr) {
+            funcao = reinterpret_cast<Ponteiro>(biblioteca->resolve(nome));
+            if (funcao == nullptr) RelataErro(FuncaoAusenteTc400(biblioteca->fileName(), nome));
+        }
+        return funcao(argumentos...);
+    };
+}
+
+// Never unloaded: batches the program still reads live in the library's memory. (A QLibrary
+// going out of scope leaves the library loaded.)
+FuncoesTc400 FuncoesDaBiblioteca(const std::shared_ptr<QLibrary>& b) {
+    return FuncoesTc400{
+        Preguicosa<ckt::RegisterNet>(b, "CKT_RegisterNet"),
+        Preguicosa<ckt::RegisterSno>(b, "CKT_RegisterSno"),
+        Preguicosa<ckt::UnregisterSnoNet>(b, "CKT_UnregisterSnoNet"),
+        Preguicosa<ckt::SetDeviceDate>(b, "CKT_SetDeviceDate"),
+        Preguicosa<ckt::SetDeviceTime>(b, "CKT_SetDeviceTime"),
+        Preguicosa<ckt::GetClockingRecordEx>(b, "CKT_GetClockingRecordEx"),
+        Preguicosa<ckt::GetClockingRecordProgress>(b, "CKT_GetClockingRecordProgress"),
+        Preguicosa<ckt::FreeMemory>(b, "CKT_FreeMemory"),
+        Preguicosa<ckt::ClearClockingRecord>(b, "CKT_ClearClockingRecord")};
+}
+
 }  // namespace
 
 void DefineFuncoesTc400(std::optional<FuncoesTc400> falsas) {
     Falsas() = std::move(falsas);
     if (!Falsas()) Carregadas().reset();
+}
+
+QString PastaDoProgramaTc400() {
+    if (!CaminhoApp.isEmpty() || QCoreApplication::instance() == nullptr) return CaminhoApp;
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 
 QStringList CandidatosTc400() {
@@ -62,66 +84,34 @@ QStringList CandidatosTc400() {
 #else
     const QString arquivo = QStringLiteral("libtc400.so");
 #endif
-    QString pasta = CaminhoApp;
-    if (pasta.isEmpty() && QCoreApplication::instance() != nullptr) {
-        pasta = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    }
+    const QString pasta = PastaDoProgramaTc400();
     QStringList candidatos;
     if (!pasta.isEmpty()) candidatos << pasta + arquivo;
     candidatos << QStringLiteral("tc400");
     return candidatos;
 }
 
+QString FuncaoAusenteTc400(const QString& biblioteca, const char* funcao) {
+    return QStringLiteral("%1 %2 (%3). %4")
+        .arg(TraduzNaPlataforma(QStringLiteral(
+                 "A biblioteca do terminal não tem uma função de que o programa precisa:")),
+             QString::fromLatin1(funcao), QDir::toNativeSeparators(biblioteca),
+             TraduzNaPlataforma(
+                 QStringLiteral("Instale a versão da biblioteca tc400 que acompanha o programa.")));
+}
+
 std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro) {
+    if (qEnvironmentVariable("TC400_PONTE") == QLatin1String("1")) {
+        return CarregaPelaPonte(QString(), erro);
+    }
     QStringList motivos;
     for (const QString& candidato : candidatos) {
-        // Never unloaded: batches the program still reads live in the library's memory. (A
-        // QLibrary going out of scope leaves the library loaded.)
-        QLibrary biblioteca(candidato);
-        if (!biblioteca.load()) {
-            motivos << biblioteca.errorString();
-            continue;
+        auto biblioteca = std::make_shared<QLibrary>(candidato);
+        if (biblioteca->load()) return FuncoesDaBiblioteca(biblioteca);
+        if (EDeOutraPalavra(candidato, biblioteca->errorString())) {
+            return CarregaPelaPonte(candidato, erro);
         }
-        QString ausente;
-        auto resolve = [&](const char* nome, auto& destino) {
-            using Ponteiro = std::decay_t<decltype(destino)>;
-            const auto endereco = reinterpret_cast<Ponteiro>(biblioteca.resolve(nome));
-            if (endereco == nullptr && ausente.isEmpty()) ausente = QString::fromLatin1(nome);
-            destino = endereco;
-        };
-        RegisterNet_t registerNet = nullptr;
-        RegisterSno_t registerSno = nullptr;
-        UnregisterSnoNet_t unregisterSnoNet = nullptr;
-        SetDeviceDate_t setDeviceDate = nullptr;
-        SetDeviceTime_t setDeviceTime = nullptr;
-        GetClockingRecordEx_t getClockingRecordEx = nullptr;
-        GetClockingRecordProgress_t getClockingRecordProgress = nullptr;
-        FreeMemory_t freeMemory = nullptr;
-        ClearClockingRecord_t clearClockingRecord = nullptr;
-        resolve("CKT_RegisterNet", registerNet);
-        resolve("CKT_RegisterSno", registerSno);
-        resolve("CKT_UnregisterSnoNet", unregisterSnoNet);
-        resolve("CKT_SetDeviceDate", setDeviceDate);
-        resolve("CKT_SetDeviceTime", setDeviceTime);
-        resolve("CKT_GetClockingRecordEx", getClockingRecordEx);
-        resolve("CKT_GetClockingRecordProgress", getClockingRecordProgress);
-        resolve("CKT_FreeMemory", freeMemory);
-        resolve("CKT_ClearClockingRecord", clearClockingRecord);
-        if (!ausente.isEmpty()) {
-            *erro =
-                QStringLiteral("%1 %2 (%3). %4")
-                    .arg(TraduzNaPlataforma(QStringLiteral(
-                             "A biblioteca do terminal não tem uma função de que o programa "
-                             "precisa:")),
-                         ausente, QDir::toNativeSeparators(biblioteca.fileName()),
-                         TraduzNaPlataforma(QStringLiteral(
-                             "Instale a versão da biblioteca tc400 que acompanha o programa.")));
-            return std::nullopt;
-        }
-        return FuncoesTc400{
-            registerNet,        registerSno,         unregisterSnoNet,          setDeviceDate,
-            setDeviceTime,      getClockingRecordEx, getClockingRecordProgress, freeMemory,
-            clearClockingRecord};
+        motivos << biblioteca->errorString();
     }
     QStringList onde;
     for (const QString& candidato : candidatos) {

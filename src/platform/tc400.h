@@ -1,8 +1,12 @@
 #pragma once
 // The terminal vendor's library: the nine functions the program calls. The library is loaded by
 // name at the first call, from the program folder first (tc400.dll / libtc400.so), then from the
-// system's library path; its functions are resolved once. A missing library or function ends the
-// program with an error report naming what is missing.
+// system's library path; each function is looked up at its own first call, as a by-name import
+// is, so a library lacking one still serves the others. A library built for the other word size
+// (the vendor's 32-bit one, for this 64-bit program) is reached through the bridge tc400-ponte in
+// the program folder, which loads it in a process of its own; TC400_PONTE=1 takes the bridge
+// whatever the library. A missing library, bridge or function ends the program with an error
+// report naming what is missing.
 //
 // Results: 0 is failure for every function; the link calls' results may be ignored, as a failed
 // link shows in the result of the next call that talks to the terminal.
@@ -12,13 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// The vendor's calling convention on 32-bit Windows; the default elsewhere.
-#if defined(_WIN32) && !defined(_WIN64)
-#define TC400_CHAMADA __stdcall
-#else
-#define TC400_CHAMADA
-#endif
 
 /// Registers terminal `terminal` at the IP address `enderecoIp` (NUL-ended text). 0: not reached.
 std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp);
@@ -64,11 +61,20 @@ struct FuncoesTc400 {
 /// empty answers 0). std::nullopt restores the real library, loaded anew at the next call.
 void DefineFuncoesTc400(std::optional<FuncoesTc400> falsas);
 
+/// The program folder (CaminhoApp, or the executable's folder while CaminhoApp is not set),
+/// ending with the native separator; empty when neither is known.
+QString PastaDoProgramaTc400();
+
+/// The error report for a library `biblioteca` that lacks the function `funcao`.
+QString FuncaoAusenteTc400(const QString& biblioteca, const char* funcao);
+
 /// Where the library is looked for, in order: the program folder's file (CaminhoApp, or the
 /// executable's folder while CaminhoApp is not set), then the bare name for the system's path.
 QStringList CandidatosTc400();
 
-/// Loads the first of `candidatos` that loads and resolves the nine functions from it. Nothing
-/// when none loads, or the one that loads lacks a function; `*erro` then says what is missing,
-/// for the operator, in the chosen language (through TraduzNaPlataforma).
+/// The nine functions of the first of `candidatos` that loads, each looked up at its first call
+/// (a missing one then ends the program with an error report naming it). A candidate built for
+/// the other word size, or TC400_PONTE=1, gives the nine through the bridge instead. Nothing when
+/// no candidate loads, or the bridge is missing or cannot load the library; `*erro` then says what
+/// is missing, for the operator, in the chosen language.
 std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro);

@@ -173,4 +173,32 @@ TEST_F(Envio, LinkDesligadoDuranteOEnvioNaoComecaOutroEVoltaLigadoParaOProximo) 
     EXPECT_TRUE(Link()->isEnabled());
 }
 
+// The vendor's library as it may come: lacking CKT_ClearClockingRecord (which only a collection
+// calls), and reached in process or through the bridge. Each function is looked up at its own
+// first call, so the push goes through.
+enum class Caminho { EmProcesso, PelaPonte };
+
+class EnvioSemApagar : public Envio, public ::testing::WithParamInterface<Caminho> {};
+
+TEST_P(EnvioSemApagar, BibliotecaSemCKT_ClearClockingRecordAindaAcertaORelogio) {
+    ASSERT_TRUE(QFile::remove(CaminhoApp + "libtc400.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIBLIOTECA_INCOMPLETA), CaminhoApp + "libtc400.so"));
+    if (GetParam() == Caminho::PelaPonte) UsaPonte();
+    IniciaTerminal();
+    AbreJanela();
+    ClicaNoLink();
+    ASSERT_TRUE(simulador_.EsperaComando("disconnect"));
+
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].texto, "Comunicação concluída com êxito!");
+    EXPECT_EQ(Resumo(ComandosDoTerminal()),
+              (std::vector<std::string>{"connect", "setdate", "settime", "disconnect"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, EnvioSemApagar,
+                         ::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte),
+                         [](const auto& info) {
+                             return info.param == Caminho::PelaPonte ? "PelaPonte" : "EmProcesso";
+                         });
+
 }  // namespace

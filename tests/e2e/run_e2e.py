@@ -71,7 +71,7 @@ def play(group, case, config):
         kept = os.path.join(config.keep, f"{group}-{case.name}")
         shutil.rmtree(kept, ignore_errors=True)
         shutil.copytree(workdir, kept, symlinks=True, ignore=shutil.ignore_patterns(
-            "comunicador", "libtc400.so", "tc400-terminal", "runtime"))
+            "comunicador", "libtc400.so", "tc400-ponte", "tc400-terminal", "runtime"))
         with open(os.path.join(kept, "failure.txt"), "w") as failure:
             failure.write(f"{name} ({seconds:.1f} s): {outcome}\n")
         print(f"FAIL {name} ({seconds:.1f} s): {outcome}\n     kept in {kept}", flush=True)

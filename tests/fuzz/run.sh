@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 raiz=$PWD
 pasta=${FUZZ_BUILD_DIR:-$raiz/build-fuzz}
-todos=(idioma configs numero momento pedido resposta)
+todos=(idioma configs numero momento pedido resposta ponte)
 alvos=()
 
 segundos=300

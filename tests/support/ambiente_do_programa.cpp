@@ -36,6 +36,7 @@ void AmbienteDoPrograma::TearDown() {
     DefineMensageiro({});
     DefineFimDoPrograma({});
     qunsetenv("TC400_PORT");
+    qunsetenv("TC400_PONTE");
     CaminhoApp.clear();
     NumEquipamento = 0;
 }
@@ -47,6 +48,12 @@ void AmbienteDoPrograma::AoMostrarMensagem(const QString& texto, Icone icone) {
 void AmbienteDoPrograma::PoeBibliotecaNaPasta() {
     ASSERT_TRUE(QFile::link(QStringLiteral(TC400_BIBLIOTECA), CaminhoApp + "libtc400.so"))
         << TC400_BIBLIOTECA;
+}
+
+void AmbienteDoPrograma::UsaPonte() {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TC400_PONTE_EXECUTAVEL), CaminhoApp + "tc400-ponte"))
+        << TC400_PONTE_EXECUTAVEL;
+    qputenv("TC400_PONTE", "1");
 }
 
 void AmbienteDoPrograma::EscolheIdioma(int codigo) {

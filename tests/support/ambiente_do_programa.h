@@ -44,6 +44,9 @@ protected:
 
     /// Puts this build's stand-in terminal library in the program folder, as the program ships.
     void PoeBibliotecaNaPasta();
+    /// Puts a copy of this build's bridge in the program folder and has the program use it
+    /// (TC400_PONTE=1): a copy, so that it loads the library of this folder.
+    void UsaPonte();
 
     /// Chooses a language as the main application does (cfglan.ini beside the program folder)
     /// and has the program read it.

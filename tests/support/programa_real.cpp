@@ -85,6 +85,10 @@ void ProgramaReal::SetUp() {
     ASSERT_TRUE(QFile::link(QStringLiteral(TC400_BIBLIOTECA), app_ + "libtc400.so"));
 }
 
+void ProgramaReal::PoePonteNaPasta() {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TC400_PONTE_EXECUTAVEL), app_ + "tc400-ponte"));
+}
+
 teste::Simulador& ProgramaReal::IniciaTerminal(int numero, int registros,
                                                const std::vector<std::string>& opcoes) {
     auto& terminal = terminais_[numero];

@@ -55,6 +55,10 @@ protected:
     teste::Simulador& IniciaTerminal(int numero, int registros,
                                      const std::vector<std::string>& opcoes = {});
 
+    /// Puts a copy of this build's bridge in the program folder (the bridge loads the library of
+    /// its own folder).
+    void PoePonteNaPasta();
+
     /// `comunicador numero COL` on the offscreen platform, with `ambiente` added to this
     /// process's environment; `antes` is put before the program (a wrapper such as unshare).
     std::unique_ptr<QProcess> Executa(int numero, const QStringList& ambiente = {},

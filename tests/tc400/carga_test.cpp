@@ -1,12 +1,11 @@
-// The program's loader of the terminal library: where it looks, what it says when the library or
-// a function is missing, and the seam that puts a fake in its place. A test executable of its
+// The program's loader of the terminal library: where it looks, what it says when the library is
+// missing (a missing function: tests/ponte), and the seam that puts a fake in its place. A test executable of its
 // own: none of these tests may find the real library already loaded in the process.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/mensagem.h"
 #include "platform/programa.h"
@@ -70,16 +69,6 @@ TEST_F(Carga, AMissingLibraryEndsTheProgramWithAReportNamingWhereItWasLookedFor)
     EXPECT_TRUE(mensagens[0].contains(CaminhoApp + QStringLiteral("libtc400.so")));
 }
 
-TEST_F(Carga, ALibraryLackingAFunctionEndsTheProgramNamingTheFunction) {
-    teste::PastaTemporaria pasta;
-    std::filesystem::copy_file(BIBLIOTECA_INCOMPLETA, pasta.Caminho() + "/libtc400.so");
-    CaminhoApp = QString::fromStdString(pasta.Caminho() + "/");
-    EXPECT_EQ(StatusAoChamar([] { CKT_RegisterNet(1, "127.0.0.1"); }), 1);
-    ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("CKT_ClearClockingRecord")))
-        << mensagens[0].toStdString();
-}
-
 // The reports reach the operator in the chosen language: each of their pieces passes through the
 // translation on its own, while file names, function names and the system's reasons stay as they
 // are.
@@ -93,7 +82,7 @@ TEST_F(Carga, EachPieceOfAReportPassesThroughTheTranslationAlone) {
     const QString biblioteca = QString::fromStdString(incompleta.Caminho() + "/libtc400.so");
     std::filesystem::copy_file(BIBLIOTECA_INCOMPLETA, biblioteca.toStdString());
     CaminhoApp = QString::fromStdString(incompleta.Caminho() + "/");
-    EXPECT_EQ(StatusAoChamar([] { CKT_UnregisterSnoNet(1); }), 1);
+    EXPECT_EQ(StatusAoChamar([] { CKT_ClearClockingRecord(1, 0, 0); }), 1);
 
     ASSERT_EQ(mensagens.size(), 2u);
     const QString naoEncontrada =

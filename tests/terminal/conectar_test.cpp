@@ -139,12 +139,20 @@ protected:
     }
 };
 
-TEST_F(ConexaoReal, PorTcp) {
+// In process, and through the bridge as with the vendor's 32-bit library: the same registration
+// reaches the terminal.
+class ConexaoTcp : public ConexaoReal, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConexaoTcp, PorTcp) {
+    if (GetParam()) UsaPonte();
     std::string erro;
     ASSERT_TRUE(simulador_.Inicia({"--number", "12", "--listen", "127.0.0.1:0"}, &erro)) << erro;
     qputenv("TC400_PORT", QByteArray::number(simulador_.Porta()));
     ConectaEDesconecta(" 0 \r\n" + QByteArray::fromStdString(simulador_.Host()) + "\r\n\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, ConexaoTcp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PelaPonte" : "EmProcesso"; });
 
 struct CasoSerial {
     const char* textoDaPorta;

@@ -7,7 +7,7 @@ import subprocess
 
 PROGRAM_NAME = "comunicador"
 # What the build puts beside the program that is not the program's own data.
-BUILD_FILES = {PROGRAM_NAME, "libtc400.so", "tc400-terminal"}
+BUILD_FILES = {PROGRAM_NAME, "libtc400.so", "tc400-ponte", "tc400-terminal"}
 
 
 class ProgramFolder:

@@ -1,0 +1,88 @@
+#include "platform/tc400_ponte.h"
+
+#include <QDir>
+#include <QProcess>
+#include <array>
+
+#include "tempo_limite.h"
+
+using namespace tc400::ponte;
+
+namespace {
+
+// A registration may take two of the library's waits (leaving the old link, reaching the new
+// one), and the bridge may run under an emulator: beyond that, it is taken for dead.
+constexpr std::chrono::milliseconds kMargem{2000};
+
+QString Nome(const QString& executavel) { return QDir::toNativeSeparators(executavel); }
+
+}  // namespace
+
+std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro) {
+    std::unique_ptr<PonteTc400> ponte(new PonteTc400(tc400::TempoLimiteDoAmbiente() * 2 + kMargem));
+    QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("TC400_PONTE_LANCADOR"));
+    const QString programa = argumentos.isEmpty() ? executavel : argumentos.takeFirst();
+    if (programa != executavel) argumentos << executavel;
+    QString motivo;
+    ponte->processo_ = ProcessoDaPonte::Inicia(programa, argumentos, &motivo);
+    if (!ponte->processo_) {
+        *erro =
+            QStringLiteral(
+                "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não pôde "
+                "ser iniciado (%2). Verifique se ele está na pasta do programa e pode ser "
+                "executado.")
+                .arg(Nome(executavel), motivo);
+        return nullptr;
+    }
+    const auto apresentacao =
+        ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->espera_));
+    if (!apresentacao) {
+        ponte->Abandona();
+        *erro = QStringLiteral(
+                    "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não "
+                    "respondeu ao ser iniciado. Instale o %1 que acompanha o programa.")
+                    .arg(Nome(executavel));
+        return nullptr;
+    }
+    const QString texto = QString::fromLocal8Bit(apresentacao->texto);
+    if (apresentacao->estado != Estado::Feito) {
+        *erro = QStringLiteral(
+                    "A biblioteca do terminal tc400 não pôde ser carregada pelo programa auxiliar "
+                    "%1 (%2). Instale a biblioteca tc400 na pasta do programa.")
+                    .arg(Nome(executavel), texto);
+        return nullptr;
+    }
+    ponte->biblioteca_ = texto;
+    return ponte;
+}
+
+void PonteTc400::Abandona() {
+    falhou_ = true;
+    processo_->Mata();
+}
+
+std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
+    if (falhou_) return std::nullopt;
+    const QDeadlineTimer prazo(espera_);
+    saida_.clear();
+    // A text too long to travel fails this call only: nothing was sent.
+    if (!EscrevePedido(saida_, pedido)) return std::nullopt;
+    if (!processo_->Escreve(saida_.data(), saida_.size())) {
+        Abandona();
+        return std::nullopt;
+    }
+    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo);
+    if (!resposta) Abandona();
+    return resposta;
+}
+
+std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,
+                                               const QDeadlineTimer& prazo) {
+    std::array<std::uint8_t, kBytesCabecalho> cabecalho;
+    if (!processo_->Le(cabecalho.data(), cabecalho.size(), prazo)) return std::nullopt;
+    const auto lido = LeCabecalho(cabecalho, cargaMaxima);
+    if (!lido) return std::nullopt;
+    entrada_.resize(lido->tamanho);
+    if (!processo_->Le(entrada_.data(), entrada_.size(), prazo)) return std::nullopt;
+    return DecodificaResposta(esperada, *lido, entrada_);
+}

@@ -1,0 +1,63 @@
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "ponte_sistema.h"
+
+namespace tc400::ponte {
+
+namespace {
+
+constexpr const char* kArquivo = "libtc400.so";
+
+std::string PastaDoExecutavel() {
+    char caminho[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", caminho, sizeof caminho - 1);
+    if (n <= 0) return {};
+    const std::string executavel(caminho, std::size_t(n));
+    return executavel.substr(0, executavel.rfind('/') + 1);
+}
+
+}  // namespace
+
+void* AbreBiblioteca(std::string* arquivo, std::string* erro) {
+    erro->clear();
+    for (const std::string& candidato : {PastaDoExecutavel() + kArquivo, std::string(kArquivo)}) {
+        if (void* biblioteca = ::dlopen(candidato.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            *arquivo = candidato;
+            return biblioteca;
+        }
+        const char* motivo = ::dlerror();
+        if (!erro->empty()) *erro += "; ";
+        *erro += motivo != nullptr ? motivo : candidato;
+    }
+    return nullptr;
+}
+
+void* FuncaoDaBiblioteca(void* biblioteca, const char* nome) { return ::dlsym(biblioteca, nome); }
+
+void PreparaEntradaESaida() { ::signal(SIGPIPE, SIG_IGN); }
+
+std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, destino, maximo);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0 ? std::size_t(n) : 0;
+    }
+}
+
+bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {
+    while (quantos > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, origem, quantos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        origem += n;
+        quantos -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace tc400::ponte

@@ -1,0 +1,31 @@
+#pragma once
+// What the bridge needs of the system, one file per platform (ponte_posix.cpp,
+// ponte_windows.cpp): the terminal library opened by file name, and its standard input and
+// output as raw byte streams.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tc400::ponte {
+
+/// Opens the terminal library: the file in the bridge's own folder first, then the bare name
+/// from the system's library path. Its handle, with `*arquivo` the file opened; nullptr when
+/// neither opens, with `*erro` giving the system's reason for each.
+void* AbreBiblioteca(std::string* arquivo, std::string* erro);
+
+/// The address of the function the library exports as `nome`; nullptr when it has none.
+void* FuncaoDaBiblioteca(void* biblioteca, const char* nome);
+
+/// Makes standard input and output carry bytes unchanged, and a write to a program that went
+/// away fail instead of ending the bridge by a signal.
+void PreparaEntradaESaida();
+
+/// Reads what standard input holds, at least one byte and at most `maximo`, waiting for it. 0 when
+/// the input ended or failed.
+std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo);
+
+/// Writes all `quantos` bytes to standard output. False when the program no longer reads.
+bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos);
+
+}  // namespace tc400::ponte

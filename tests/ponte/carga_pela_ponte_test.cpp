@@ -1,0 +1,123 @@
+// Reaching the terminal library through the bridge, in process: what the operator is told when
+// the bridge or the library it needs is missing, and a function the library lacks, named only
+// when a call reaches it (in process and through the bridge alike).
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <string>
+#include <vector>
+
+#include "ambiente_do_programa.h"
+#include "platform/programa.h"
+#include "platform/tc400.h"
+
+namespace {
+
+using teste::AmbienteDoPrograma;
+
+// The first bytes of a 32-bit ELF library: enough for the dynamic loader to tell its class.
+QByteArray CabecalhoElf32() {
+    QByteArray bytes(
+        "\x7f"
+        "ELF\x01\x01\x01",
+        7);
+    bytes.append(57, '\0');
+    return bytes;
+}
+
+enum class Biblioteca { Real, DeOutraPalavra, QueNaoEBiblioteca };
+
+struct Falta {
+    const char* nome;
+    Biblioteca biblioteca;
+    bool forcada;      // TC400_PONTE=1
+    QByteArray ponte;  // "real": this build's bridge; "": none; anything else: the file's bytes
+    std::vector<QString> diz;  // what the report must hold ("$" stands for the program folder)
+};
+
+void PrintTo(const Falta& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class CargaPelaPonte : public AmbienteDoPrograma, public ::testing::WithParamInterface<Falta> {};
+
+TEST_P(CargaPelaPonte, RelatoDizOQueFalta) {
+    const Falta& caso = GetParam();
+    switch (caso.biblioteca) {
+        case Biblioteca::Real:
+            PoeBibliotecaNaPasta();
+            break;
+        case Biblioteca::DeOutraPalavra:
+            GravaBytes(CaminhoApp + "libtc400.so", CabecalhoElf32());
+            break;
+        case Biblioteca::QueNaoEBiblioteca:
+            GravaBytes(CaminhoApp + "libtc400.so", "MZ nada\n");
+            break;
+    }
+    if (caso.ponte == "real") {
+        UsaPonte();
+    } else if (!caso.ponte.isEmpty()) {
+        GravaBytes(CaminhoApp + "tc400-ponte", caso.ponte);
+    }
+    if (caso.forcada) qputenv("TC400_PONTE", "1");
+
+    EXPECT_EQ(StatusDoFim([] { CKT_RegisterNet(kTerminal, "127.0.0.1"); }), 1);
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
+    for (QString texto : caso.diz) {
+        texto.replace("$", CaminhoApp);
+        EXPECT_TRUE(mensagens_[0].texto.contains(texto))
+            << mensagens_[0].texto.toStdString() << "\nlacks: " << texto.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CargaPelaPonte,
+    ::testing::Values(Falta{"PonteAusenteComTC400_PONTE",
+                            Biblioteca::Real,
+                            true,
+                            "",
+                            {"$tc400-ponte", "não foi encontrado", "TC400_PONTE=1"}},
+                      Falta{"PonteAusenteComBibliotecaDeOutraPalavra",
+                            Biblioteca::DeOutraPalavra,
+                            false,
+                            "",
+                            {"$tc400-ponte", "não foi encontrado", "$libtc400.so",
+                             "outra arquitetura"}},
+                      Falta{"PonteQueNaoPodeSerIniciada",
+                            Biblioteca::DeOutraPalavra,
+                            false,
+                            "não é um programa\n",
+                            {"$tc400-ponte", "não pôde ser iniciado"}},
+                      Falta{"PonteSemBibliotecaQueCarregue",
+                            Biblioteca::QueNaoEBiblioteca,
+                            true,
+                            "real",
+                            {"$tc400-ponte", "não pôde ser carregada", "$libtc400.so"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A library lacking CKT_ClearClockingRecord: the other functions serve, and the report names the
+// missing one when it is called.
+class FuncaoAusente : public AmbienteDoPrograma, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FuncaoAusente, SoOChamadoEncerraNomeandoAFuncao) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIBLIOTECA_INCOMPLETA), CaminhoApp + "libtc400.so"));
+    if (GetParam()) UsaPonte();
+    IniciaTerminal();
+
+    EXPECT_EQ(CKT_RegisterNet(kTerminal, simulador_.Host().c_str()), 1);
+    EXPECT_EQ(CKT_SetDeviceDate(kTerminal, 2026, 12, 16), 1);
+    EXPECT_TRUE(mensagens_.empty());
+    EXPECT_EQ(StatusDoFim([] { CKT_ClearClockingRecord(kTerminal, 0, 0); }), 1);
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_TRUE(mensagens_[0].texto.contains("CKT_ClearClockingRecord"))
+        << mensagens_[0].texto.toStdString();
+    EXPECT_TRUE(mensagens_[0].texto.contains(CaminhoApp + "libtc400.so"))
+        << mensagens_[0].texto.toStdString();
+    EXPECT_TRUE(simulador_.EsperaComando("setdate 2026-12-16"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, FuncaoAusente, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PelaPonte" : "EmProcesso"; });
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The stand-in library and the bridge for Windows, without Qt: cross-built with MinGW-w64 for 32
+# bits (the vendor's word size) into build-windows-tc400-i686/ and for 64 bits into
+# build-windows-tc400-x86_64/. The 32-bit files are checked without running them
+# (verifica_32bits.py); the 64-bit library is run under wine64 against the simulator of the Linux
+# build (build/app/tc400-terminal, from ./run build): 100,000 records downloaded over Winsock,
+# the terminal cleared.
+#
+#   tools/windows/tc400_windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+WINE64=${WINE64:-/usr/lib/wine/wine64}
+ncpu=$(nproc 2>/dev/null || echo 2)
+
+for arquitetura in i686 x86_64; do
+  pasta=build-windows-tc400-$arquitetura
+  cmake -S . -B "$pasta" -G Ninja -DCOMUNICADOR_PROGRAMA=OFF -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arquitetura.cmake" >/dev/null
+  cmake --build "$pasta" -j "$ncpu" --target tc400 tc400-ponte tc400-driver
+done
+
+python3 tools/windows/verifica_32bits.py build-windows-tc400-i686
+
+simulador=build/app/tc400-terminal
+[[ -x $simulador ]] || { echo "tc400_windows: $simulador is missing: run ./run build first" >&2; exit 1; }
+trabalho=$(mktemp -d)
+terminal_pid=
+trap '[[ -n $terminal_pid ]] && kill "$terminal_pid" 2>/dev/null; rm -rf "$trabalho"' EXIT
+cp build-windows-tc400-x86_64/tc400/tc400-driver.exe build-windows-tc400-x86_64/app/tc400.dll \
+  "$trabalho/"
+"$simulador" --number 12 --listen 127.0.0.1:0 --store "$trabalho/terminal.txt" \
+  --generate 100000 >"$trabalho/terminal.log" &
+terminal_pid=$!
+for _ in $(seq 100); do
+  grep -q '^listening' "$trabalho/terminal.log" && break
+  sleep 0.1
+done
+porta=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$trabalho/terminal.log")
+[[ -n $porta ]] || { echo "tc400_windows: the simulator did not start" >&2; exit 1; }
+
+export WINEPREFIX=${WINEPREFIX:-$trabalho/wine} WINEDEBUG=-all
+saida=$(cd "$trabalho" && TC400_PORT=$porta timeout 300 "$WINE64" ./tc400-driver.exe \
+  --number 12 --net 127.0.0.1 --clear)
+echo "tc400-driver.exe under wine64: $saida"
+[[ $saida == "records 100000 "* ]] || { echo "tc400_windows: not every record came" >&2; exit 1; }
+for _ in $(seq 100); do
+  grep -q 'clear 100000' "$trabalho/terminal.log" && break
+  sleep 0.1
+done
+grep -q 'clear 100000' "$trabalho/terminal.log" || {
+  echo "tc400_windows: the terminal was not cleared" >&2
+  exit 1
+}
+[[ ! -s $trabalho/terminal.txt ]] || { echo "tc400_windows: the terminal kept records" >&2; exit 1; }
+echo "tc400_windows: the 32-bit files check out; the 64-bit library collected 100000 records under wine64"
