@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,7 +85,7 @@ TEST(PonteFio, UmaSondaLevaOLoteInteiroEOsOutrosSoOResultado) {
         EXPECT_EQ(volta->numeros, caso.resposta.numeros);
         EXPECT_EQ(volta->texto, caso.resposta.texto);
         ASSERT_EQ(volta->lote.size(), caso.bytesDoLote);
-        EXPECT_EQ(std::memcmp(volta->lote.data(), registros.data(), caso.bytesDoLote), 0);
+        EXPECT_TRUE(std::equal(volta->lote.begin(), volta->lote.end(), registros.begin()));
     }
 }
 
