@@ -124,7 +124,8 @@ class Mundo:
 
     def erros(self):
         with open(os.path.join(self.pasta, "programa-stderr.txt"), "rb") as arquivo:
-            return arquivo.read().decode("utf-8", "replace").strip()
+            # The program writes its standard error in the ANSI code page, as Windows programs do.
+            return arquivo.read().decode("cp1252", "replace").strip()
 
     def fim(self, limite=FIM):
         try:
@@ -149,13 +150,13 @@ class Mundo:
         return self.tela.screenshot(janela, os.path.join(self.opcoes.shots, nome + ".png"))
 
 
-def coleta(mundo):
+def coleta(mundo, extra=None):
     """12 COL collects 100,000 records: every line exact, the terminal cleared, status 0."""
     simulador = mundo.simula(generate=REGISTROS, batch=1000)
     registros = simulador.records()
     confere(len(registros) == REGISTROS, f"the simulator holds {len(registros)} records")
     mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
-    mundo.inicia([str(TERMINAL), "COL"], simulador.environment())
+    mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), **(extra or {})})
     status = mundo.fim()
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in registros).encode("ascii")
@@ -166,6 +167,12 @@ def coleta(mundo):
     confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
     confere("clear" in " ".join(simulador.commands()), "the terminal was not asked to clear")
     return f"{REGISTROS} lines exact, terminal cleared"
+
+
+def coleta_pela_ponte(mundo):
+    """The same collection with the library reached through the bridge, tc400-ponte.exe (64-bit
+    here: 32-bit Windows programs cannot run on these machines)."""
+    return coleta(mundo, {"TC400_PONTE": "1"}) + ", through the bridge"
 
 
 def configura(mundo):
@@ -238,7 +245,7 @@ def sem_argumentos(mundo):
     return "the box showed; status " + str(status)
 
 
-VERIFICACOES = [coleta, configura, envia, dois_espacos, sem_argumentos]
+VERIFICACOES = [coleta, coleta_pela_ponte, configura, envia, dois_espacos, sem_argumentos]
 
 
 def main():

@@ -49,10 +49,20 @@ cp "$QT_WINDOWS"/plugins/styles/qwindowsvistastyle.dll "$app/styles/" 2>/dev/nul
 bash tools/windows/dlls.sh "$app" "$QT_WINDOWS/bin" "${DLLS_MINGW[@]}"
 anota "program folder: $(cd "$app" && find . -type f | sort | tr '\n' ' ')"
 
+passo "the program is a GUI program (no console window when the main application starts it)"
+subsistema=$($TRIPLA-objdump -p "$app/comunicador.exe" | sed -n 's/^Subsystem\s*//p')
+echo "  comunicador.exe: subsystem $subsistema"
+[[ $subsistema == *"Windows GUI"* ]] || { echo "comunicador.exe is not a GUI program" >&2; exit 1; }
+anota "comunicador.exe: $subsistema"
+
+passo "the terminal library and the bridge for 32-bit Windows, and the 64-bit library under wine"
+bash tools/windows/tc400_windows.sh
+anota "tc400.dll and tc400-ponte.exe for 32-bit Windows: checked without running them"
+
 passo "black-box checks of the real program under wine64"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
     --shots build-windows/shots
-anota "black-box under wine64: passed (screenshots in build-windows/shots/)"
+anota "black-box under wine64: passed, in process and through the bridge (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"
