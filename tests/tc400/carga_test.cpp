@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 #include <cstring>
 
@@ -80,7 +81,7 @@ TEST_F(Carga, EachPieceOfAReportPassesThroughTheTranslationAlone) {
 
     teste::PastaTemporaria incompleta;
     const QString biblioteca = QString::fromStdString(incompleta.Caminho() + "/libtc400.so");
-    std::filesystem::copy_file(BIBLIOTECA_INCOMPLETA, biblioteca.toStdString());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIBLIOTECA_INCOMPLETA), biblioteca));
     CaminhoApp = QString::fromStdString(incompleta.Caminho() + "/");
     EXPECT_EQ(StatusAoChamar([] { CKT_ClearClockingRecord(1, 0, 0); }), 1);
 
