@@ -74,7 +74,7 @@ void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
 void AbreTela(QString operacao) {
     operacao = operacao.toUpper();
     // Each window is created here and shown modeless; from then on it decides when the program
-    // ends. Until the windows are built, every code opens nothing and the program ends at once.
+    // ends.
     if (operacao == u"CONF") {
         frmCONFIG::Carrega().show();
     } else if (operacao == u"ENV") {
