@@ -1,36 +1,17 @@
 #include "platform/kortext.h"
 
-#include <QValidator>
-
 #include "platform/aparencia.h"
 
 namespace {
-
-// QLineEdit's maxLength would cut what the program puts in too (setText): the limit is checked
-// on the operator's edits instead, which are the only ones a validator sees.
-class LimiteDeDigitacao : public QValidator {
-public:
-    LimiteDeDigitacao(const int& limite, const qsizetype& tamanhoAceito, QObject* dono)
-        : QValidator(dono), limite_(limite), tamanhoAceito_(tamanhoAceito) {}
-
-    State validate(QString& texto, int&) const override {
-        const bool cabe = limite_ <= 0 || texto.size() <= limite_;
-        return cabe || texto.size() <= tamanhoAceito_ ? Acceptable : Invalid;
-    }
-
-private:
-    const int& limite_;
-    const qsizetype& tamanhoAceito_;
-};
-
+// QLineEdit's own "no limit".
+constexpr int kSemLimite = 32767;
 }  // namespace
 
 korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
     setFont(FonteDasJanelas());
     AplicaEstilo();
-    setValidator(new LimiteDeDigitacao(limite_, tamanhoAceito_, this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& texto) { tamanhoAceito_ = texto.size(); });
+    // After the operator shortens a text longer than the limit, it may not grow back past it.
+    connect(this, &QLineEdit::textEdited, this, [this] { AjustaLimite(text().size()); });
 }
 
 bool korTEXT::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
@@ -40,7 +21,24 @@ void korTEXT::setBackColor(quint32 corOle) {
     AplicaEstilo();
 }
 
-void korTEXT::setMaxLength(int caracteres) { limite_ = caracteres <= 0 ? 0 : caracteres; }
+void korTEXT::setMaxLength(int caracteres) {
+    limite_ = caracteres <= 0 ? 0 : caracteres;
+    AjustaLimite(text().size());
+}
+
+void korTEXT::setText(const QString& texto) {
+    AjustaLimite(texto.size());
+    QLineEdit::setText(texto);
+}
+
+// QLineEdit cuts to its maxLength what the program puts in as well as what is typed: its limit is
+// kept at the text's own length when that is longer, so the text stays whole and typing adds
+// nothing to it.
+void korTEXT::AjustaLimite(qsizetype tamanhoDoTexto) {
+    QLineEdit::setMaxLength(
+        limite_ <= 0 ? kSemLimite : int(qMin<qsizetype>(qMax<qsizetype>(limite_, tamanhoDoTexto),
+                                                         kSemLimite)));
+}
 
 void korTEXT::SetFocus() { setFocus(Qt::OtherFocusReason); }
 

@@ -18,6 +18,8 @@ public:
 
     /// The content.
     QString Text() const { return text(); }
+    /// Puts `texto` in whole, whatever MaxLength says.
+    void setText(const QString& texto);
     /// The value last given to setEnabled; false stops input.
     bool Enabled() const;
 
@@ -37,8 +39,8 @@ public:
 
 private:
     void AplicaEstilo();
+    void AjustaLimite(qsizetype tamanhoDoTexto);
 
     quint32 corDeFundo_ = 0x80000005u;
     int limite_ = 0;
-    qsizetype tamanhoAceito_ = 0;  // the length of the text as it stands, before an edit
 };

@@ -8,6 +8,7 @@
 
 #include "ambiente_do_programa.h"
 #include "bytes_binarios.h"
+#include "platform/arquivotexto.h"
 #include "platform/korbotao.h"
 #include "platform/korcmblist.h"
 #include "platform/kortext.h"
@@ -73,8 +74,13 @@ TEST_P(ConfigsEstranhasTeste, JanelaAbreConectaSemCairEPodeSalvar) {
     const auto* ip = Controle<korTEXT>("txtIP");
     const auto* porta = Controle<korTEXT>("txtPORTA");
     ASSERT_TRUE(ip && porta);
-    EXPECT_LE(ip->Text().size(), 15);
-    EXPECT_LE(porta->Text().size(), 16);
+    // As a Windows text box, a box shows the line whole, its limit being on typing, up to what
+    // any text box holds (32,767 characters).
+    const LeituraDeConfigs lidas = LerConfigs(arquivo);
+    if (lidas.estado == LeituraDeConfigs::Lido) {
+        EXPECT_EQ(ip->Text(), lidas.valores.ip.left(32767));
+        EXPECT_EQ(porta->Text(), lidas.valores.porta.left(32767));
+    }
 
     // With whatever the file held: the library is asked to register, or a port no terminal can
     // have is reported; either way the program carries on or ends as it should, never falls.
@@ -102,7 +108,9 @@ TEST_P(ConfigsEstranhasTeste, JanelaAbreConectaSemCairEPodeSalvar) {
     const LeituraDeConfigs salvas = LerConfigs(arquivo);
     EXPECT_EQ(salvas.estado, LeituraDeConfigs::Lido);
     EXPECT_EQ(salvas.valores, (Configuracoes{TipoTcpIp, "10.0.0.5", portaMostrada}));
-    EXPECT_LT(QFileInfo(arquivo).size(), 64);
+    // The three lines and nothing of the old content.
+    EXPECT_EQ(QFileInfo(arquivo).size(),
+              qint64(sizeof(" 0 \r\n10.0.0.5\r\n") - 1) + CodificaAnsi(portaMostrada).size() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ConfigsEstranhasTeste, ::testing::ValuesIn(kCasos),
