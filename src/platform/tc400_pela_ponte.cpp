@@ -11,6 +11,7 @@
 
 #include "platform/programa.h"
 #include "platform/tc400_ponte.h"
+#include "platform/tradutor.h"
 
 using namespace tc400::ponte;
 
@@ -97,17 +98,21 @@ std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString*
     if (!QFileInfo::exists(executavel)) {
         const QString porque =
             biblioteca.isEmpty()
-                ? QStringLiteral(
-                      "TC400_PONTE=1 pede que a biblioteca do terminal seja usada por "
-                      "meio dele.")
-                : QStringLiteral(
-                      "A biblioteca do terminal %1 foi feita para a outra arquitetura "
-                      "(32 ou 64 bits) e só pode ser usada por meio dele.")
-                      .arg(QDir::toNativeSeparators(biblioteca));
-        *erro = QStringLiteral(
-                    "O programa auxiliar tc400-ponte não foi encontrado (procurado em: %1). %2 "
-                    "Instale o tc400-ponte que acompanha o programa na pasta do programa.")
-                    .arg(QDir::toNativeSeparators(executavel), porque);
+                ? TraduzNaPlataforma(QStringLiteral(
+                      "TC400_PONTE=1 pede que a biblioteca do terminal seja usada por meio dele."))
+                : QStringLiteral("%1 %2.").arg(
+                      TraduzNaPlataforma(QStringLiteral(
+                          "A biblioteca do terminal foi feita para a outra arquitetura (32 ou 64 "
+                          "bits) e só pode ser usada por meio dele:")),
+                      QDir::toNativeSeparators(biblioteca));
+        *erro = QStringLiteral("%1 (%2 %3). %4 %5")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "O programa auxiliar tc400-ponte não foi encontrado")),
+                         TraduzNaPlataforma(QStringLiteral("procurado em:")),
+                         QDir::toNativeSeparators(executavel), porque,
+                         TraduzNaPlataforma(QStringLiteral(
+                             "Instale o tc400-ponte que acompanha o programa na pasta do "
+                             "programa.")));
         return std::nullopt;
     }
     auto ponte = PonteTc400::Inicia(executavel, erro);

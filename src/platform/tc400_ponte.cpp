@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <array>
 
+#include "platform/tradutor.h"
 #include "tempo_limite.h"
 
 using namespace tc400::ponte;
@@ -26,30 +27,38 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     QString motivo;
     ponte->processo_ = ProcessoDaPonte::Inicia(programa, argumentos, &motivo);
     if (!ponte->processo_) {
-        *erro =
-            QStringLiteral(
-                "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não pôde "
-                "ser iniciado (%2). Verifique se ele está na pasta do programa e pode ser "
-                "executado.")
-                .arg(Nome(executavel), motivo);
+        *erro = QStringLiteral("%1 %2 (%3). %4")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "O programa auxiliar que liga o programa à biblioteca do terminal "
+                             "não pôde ser iniciado:")),
+                         Nome(executavel), motivo,
+                         TraduzNaPlataforma(QStringLiteral(
+                             "Verifique se ele está na pasta do programa e pode ser executado.")));
         return nullptr;
     }
     const auto apresentacao =
         ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->espera_));
     if (!apresentacao) {
         ponte->Abandona();
-        *erro = QStringLiteral(
-                    "O programa auxiliar %1, que liga o programa à biblioteca do terminal, não "
-                    "respondeu ao ser iniciado. Instale o %1 que acompanha o programa.")
-                    .arg(Nome(executavel));
+        *erro = QStringLiteral("%1 %2. %3")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "O programa auxiliar que liga o programa à biblioteca do terminal "
+                             "não respondeu ao ser iniciado:")),
+                         Nome(executavel),
+                         TraduzNaPlataforma(QStringLiteral(
+                             "Instale o tc400-ponte que acompanha o programa na pasta do "
+                             "programa.")));
         return nullptr;
     }
     const QString texto = QString::fromLocal8Bit(apresentacao->texto);
     if (apresentacao->estado != Estado::Feito) {
-        *erro = QStringLiteral(
-                    "A biblioteca do terminal tc400 não pôde ser carregada pelo programa auxiliar "
-                    "%1 (%2). Instale a biblioteca tc400 na pasta do programa.")
-                    .arg(Nome(executavel), texto);
+        *erro = QStringLiteral("%1 %2 (%3). %4")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "A biblioteca do terminal tc400 não pôde ser carregada pelo "
+                             "programa auxiliar")),
+                         Nome(executavel), texto,
+                         TraduzNaPlataforma(
+                             QStringLiteral("Instale a biblioteca tc400 na pasta do programa.")));
         return nullptr;
     }
     ponte->biblioteca_ = texto;

@@ -28,7 +28,7 @@ MEANT_MISSING = {b"frmCONFIG;IP", b";TCP-IP"}
 READS_AS = 0.9
 
 
-def _collection(session, records, prepare=None):
+def _collection(session, records, prepare=None, extra_env=None):
     """Terminal 12 reached over TCP: the simulator holding `records`, or nobody listening when
     `records` is None."""
     session.folder.write("config012.ini", SETTINGS["tcp"])
@@ -39,6 +39,7 @@ def _collection(session, records, prepare=None):
     else:
         env = session.start_simulator(12, records=records).environment()
     env["TC400_TIMEOUT_MS"] = LIBRARY_TIMEOUT_MS
+    env.update(extra_env or {})
     session.start(["12", "COL"], env=env)
 
 
@@ -73,6 +74,14 @@ REPORTS = {
                 "no caminho de bibliotecas do sistema",
                 "Instale a biblioteca tc400 na pasta do programa.", "Detalhes:"],
         names=["libtc400.so"]),
+    "missing_bridge": dict(
+        start=lambda session: _collection(session, None,
+                                          lambda folder: folder.remove("tc400-ponte"),
+                                          {"TC400_PONTE": "1"}),
+        pieces=["O programa auxiliar tc400-ponte não foi encontrado", "procurado em:",
+                "TC400_PONTE=1 pede que a biblioteca do terminal seja usada por meio dele.",
+                "Instale o tc400-ponte que acompanha o programa na pasta do programa."],
+        names=["tc400-ponte"]),
 }
 
 
