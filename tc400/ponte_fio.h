@@ -71,7 +71,7 @@ std::optional<Cabecalho> LeCabecalho(std::span<const std::uint8_t> bytes, std::s
 struct Pedido {
     Chamada chamada;
     std::array<std::int64_t, 4> numeros{};
-    std::string texto;  // CKT_RegisterNet's address, without its NUL
+    std::string texto{};  // CKT_RegisterNet's address, without its NUL
 };
 
 /// The answer of the bridge. numeros[0] is the function's result, then the out variables in

@@ -29,21 +29,27 @@ public:
     bool Serve() {
         std::array<std::uint8_t, kBytesCabecalho> bytes;
         for (;;) {
-            const std::size_t lidos = LeEntrada(bytes.data(), bytes.size());
+            // Answers wait while further requests are already here: a program that sent several
+            // at once waits for all of them, and one write then wakes it once.
+            if (inicio_ == fim_ && !saida_.empty()) {
+                if (!EscreveSaida(saida_.data(), saida_.size())) return true;  // the program left
+                saida_.clear();
+            }
+            const std::size_t lidos = Le(bytes.data(), bytes.size());
             if (lidos == 0) return true;
             const auto cabecalho =
                 lidos == bytes.size() ? LeCabecalho(bytes, kMaxCargaPedido) : std::nullopt;
             // A header that is not ours leaves no way to find the next one.
             if (!cabecalho) return Desiste("a request frame that is not ours");
             carga_.resize(cabecalho->tamanho);
-            if (LeEntrada(carga_.data(), carga_.size()) != carga_.size()) {
+            if (Le(carga_.data(), carga_.size()) != carga_.size()) {
                 return Desiste("the input ended inside a request");
             }
-            saida_.clear();
+            // The answer is copied out whole (a batch's bytes too) before the next request runs:
+            // that may be the CKT_FreeMemory that hands the batch back.
             const auto pedido = DecodificaPedido(*cabecalho, carga_);
             EscreveResposta(saida_, pedido ? Atende(*pedido)
                                            : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
-            if (!EscreveSaida(saida_.data(), saida_.size())) return true;  // the program left
         }
     }
 

@@ -1,6 +1,11 @@
 // The nine functions through the bridge. A batch arrives as bytes: the program keeps its own copy
 // at an address of its own until CKT_FreeMemory, which releases the copy and is forwarded, so
-// that the library releases its memory when the program would have released it in process.
+// that the library releases its memory before the program's next call, as in process.
+//
+// Nobody reads CKT_FreeMemory's result, so after the first one (which shows the library has the
+// function) it travels with the next call instead of costing a round trip of its own, and
+// answers 1. The first one waits: a library without it must end the run before anything else
+// reaches the terminal, a clear above all.
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,9 +72,13 @@ public:
             // An address the bridge never gave: it means nothing in the library's memory.
             return lote == 0 ? Chama({Chamada::FreeMemory, {0}}) : 0;
         }
-        const std::int64_t naPonte = copia->second.naPonte;
+        const Pedido pedido{Chamada::FreeMemory, {copia->second.naPonte}};
         copias_.erase(copia);
-        return Chama({Chamada::FreeMemory, {naPonte}});
+        if (liberaAdiado_) return ponte_->Adia(pedido) ? 1 : 0;
+        const auto resposta = Atendida(pedido);
+        if (!resposta) return 0;
+        liberaAdiado_ = true;
+        return std::int32_t(resposta->numeros[0]);
     }
 
 private:
@@ -89,6 +98,7 @@ private:
 
     std::unique_ptr<PonteTc400> ponte_;
     std::map<std::uintptr_t, Copia> copias_;
+    bool liberaAdiado_ = false;  // the library answered a CKT_FreeMemory
 };
 
 }  // namespace

@@ -73,16 +73,30 @@ void PonteTc400::Abandona() {
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
     if (falhou_) return std::nullopt;
     const QDeadlineTimer prazo(espera_);
-    saida_.clear();
-    // A text too long to travel fails this call only: nothing was sent.
+    // A text too long to travel fails this call only: nothing was sent, what was put off waits.
     if (!EscrevePedido(saida_, pedido)) return std::nullopt;
-    if (!processo_->Escreve(saida_.data(), saida_.size())) {
+    const bool escrito = processo_->Escreve(saida_.data(), saida_.size());
+    saida_.clear();
+    if (!escrito) {
         Abandona();
         return std::nullopt;
     }
+    for (const Chamada adiada : adiadas_) {
+        if (!LeResposta(adiada, kMaxCargaResposta, prazo)) {
+            Abandona();
+            return std::nullopt;
+        }
+    }
+    adiadas_.clear();
     auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo);
     if (!resposta) Abandona();
     return resposta;
+}
+
+bool PonteTc400::Adia(const Pedido& pedido) {
+    if (falhou_ || !EscrevePedido(saida_, pedido)) return false;
+    adiadas_.push_back(pedido.chamada);
+    return true;
 }
 
 std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,

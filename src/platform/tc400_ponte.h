@@ -28,8 +28,14 @@ public:
     /// started, does not answer or loaded no library; `*erro` then says why, for the operator.
     static std::unique_ptr<PonteTc400> Inicia(const QString& executavel, QString* erro);
 
-    /// The answer to `pedido`; nothing when the bridge failed now or before.
+    /// The answer to `pedido`; nothing when the bridge failed now or before. Requests put off by
+    /// Adia travel first, in the same write, and their answers are read and dropped.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
+
+    /// Puts off `pedido`, whose answer nobody reads, until the next call: the two then cost one
+    /// round trip. The library still sees every call in the program's order. False when the
+    /// bridge failed before.
+    bool Adia(const tc400::ponte::Pedido& pedido);
 
     /// The library file the bridge loaded.
     const QString& Biblioteca() const { return biblioteca_; }
@@ -45,7 +51,8 @@ private:
     std::chrono::milliseconds espera_;
     QString biblioteca_;
     bool falhou_ = false;
-    std::vector<std::uint8_t> saida_;
+    std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own
+    std::vector<tc400::ponte::Chamada> adiadas_;
     std::vector<std::uint8_t> entrada_;
 };
 

@@ -117,6 +117,29 @@ TEST_P(FuncaoAusente, SoOChamadoEncerraNomeandoAFuncao) {
     EXPECT_TRUE(simulador_.EsperaComando("setdate 2026-12-16"));
 }
 
+// A library lacking CKT_FreeMemory ends the run at the first batch handed back, through the
+// bridge as in process: the bridge puts off the later ones to save round trips, but not the
+// first, so a clear never runs in a library that could not hand a batch back.
+TEST_P(FuncaoAusente, SemFreeMemoryOPrimeiroLoteDevolvidoEncerra) {
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(BIBLIOTECA_SEM_FREEMEMORY), CaminhoApp + "libtc400.so"));
+    if (GetParam()) UsaPonte();
+    IniciaTerminal({"--generate", "150", "--batch", "100"});
+    ASSERT_EQ(CKT_RegisterNet(kTerminal, simulador_.Host().c_str()), 1);
+    std::int32_t handle = 0;
+    ASSERT_EQ(CKT_GetClockingRecordEx(kTerminal, &handle), 1);
+    std::int32_t total = 0;
+    std::int32_t quantidade = 0;
+    std::uintptr_t lote = 0;
+    ASSERT_EQ(CKT_GetClockingRecordProgress(handle, &total, &quantidade, &lote), 2);
+    ASSERT_EQ(quantidade, 100);
+    ASSERT_NE(lote, 0u);
+
+    EXPECT_EQ(StatusDoFim([lote] { CKT_FreeMemory(lote); }), 1);
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_TRUE(mensagens_[0].texto.contains("CKT_FreeMemory")) << mensagens_[0].texto.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Caminhos, FuncaoAusente, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PelaPonte" : "EmProcesso"; });
 

@@ -1,6 +1,8 @@
 // Eight of the nine functions of the terminal library: CKT_ClearClockingRecord is missing. The
 // eight are the stand-in library's own (TC400_BIBLIOTECA), reached through it, so that a test can
-// push the clock through a library that could not clear a terminal.
+// push the clock through a library that could not clear a terminal. Built with
+// TC400_SEM_FREEMEMORY, it is CKT_FreeMemory that is missing and CKT_ClearClockingRecord serves:
+// a collection must end at the first batch handed back, before it could clear anything.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -44,6 +46,13 @@ EXPORTA std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int
     return Real<ckt::GetClockingRecordProgress>("CKT_GetClockingRecordProgress")(handle, total,
                                                                                  quantidade, lote);
 }
+#ifdef TC400_SEM_FREEMEMORY
+EXPORTA std::int32_t CKT_ClearClockingRecord(std::int32_t t, std::int32_t modo1,
+                                             std::int32_t modo2) {
+    return Real<ckt::ClearClockingRecord>("CKT_ClearClockingRecord")(t, modo1, modo2);
+}
+#else
 EXPORTA std::int32_t CKT_FreeMemory(std::uintptr_t lote) {
     return Real<ckt::FreeMemory>("CKT_FreeMemory")(lote);
 }
+#endif
