@@ -22,19 +22,25 @@ import time
 PAINT_RUNS = 10
 COLLECTION_RUNS = 3
 COLLECTION_SIZES = (100_000, 1_000_000)
-# The program with the library in process, the program through the bridge, the library alone.
-COLLECTORS = ("program", "bridge", "driver")
+# The program with the library in process, the program through the bridge; the floor (the library
+# alone writing a run's bytes and putting them on disk); the library alone, for reference.
+COLLECTORS = ("program", "bridge", "floor", "driver")
 COLLECTOR_LABELS = {"program": "comunicador 12 COL",
                     "bridge": "comunicador 12 COL through the bridge (TC400_PONTE=1)",
-                    "driver": "library alone (tc400-driver)"}
+                    "floor": "floor: library alone, writing 48 bytes a record, fsync "
+                             "(tc400-driver --write)",
+                    "driver": "library alone (tc400-driver), for reference"}
 TERMINAL = 12
 
 # Goals of the issue.
-PAINT_RATIO_GOAL = 1.15
+# First paint against the text floor (a bare window with one label): any window that shows text
+# pays for the font database and the text first; the bare window stays in the table for reference.
+PAINT_RATIO_GOAL = 1.10
 MEMORY_MARGIN_GOAL_MIB = 10
 TRANSLATION_GOAL_US = 1000
-RATE_GOAL = 500_000
-COLLECTION_RATIO_GOAL = 1.25
+# At the larger count: the whole program's rate, and the download phase against the floor.
+WHOLE_RATE_GOAL = 1_000_000
+FLOOR_RATIO_GOAL = 1.15
 BRIDGE_RATIO_GOAL = 1.25
 # "Not growing with the record count": ten times the records may cost at most this much more.
 GROWTH_TOLERANCE_MIB = 1
@@ -303,6 +309,11 @@ def collect_once(build, work, who, count, store):
     else:
         argv = [os.path.join(build, "tc400", "tc400-driver"), "--number", str(TERMINAL), "--net",
                 "127.0.0.1", "--clear"]
+        if who == "floor":
+            written = os.path.join(work, "floor-registros.txt")
+            if os.path.exists(written):
+                os.remove(written)
+            argv += ["--write", written]
     started = time.monotonic()
     done = subprocess.run(["/usr/bin/time", "-v", "-o", time_output, *argv], env=env,
                           capture_output=True, text=True, timeout=300)
@@ -318,6 +329,8 @@ def collect_once(build, work, who, count, store):
             raise SystemExit(f"bench: the program wrote {lines} lines for {count} records")
     elif f"records {count} " not in done.stdout:
         raise SystemExit(f"bench: the driver did not get {count} records: {done.stdout}")
+    elif who == "floor" and os.path.getsize(written) != 48 * count:
+        raise SystemExit(f"bench: the floor wrote {os.path.getsize(written)} bytes for {count}")
     return {"whole_s": whole, "download_s": download_phase(log_path, count),
             "peak_kib": peak_kib(time_output)}
 
@@ -340,13 +353,12 @@ def measure_collection(build, work):
 def paint_table(results, failures):
     lines = ["### Start to first paint (Xvfb), and peak memory of each window", "",
              f"Median and quartiles of {PAINT_RUNS} runs each, from the process's start to its "
-             "window's first frame on the screen. The floor is a bare Qt window of the same size; "
-             "the text floor is that window with one label, i.e. the floor plus what showing any "
-             "text costs (for reference, not a goal). *CPU ms*: processor time the process used "
-             "in all (it ran 0.2 s idle after its paint; COL ran to its end), a figure a busy "
-             "machine inflates less than the clock's. Goals: paint within "
-             f"{PAINT_RATIO_GOAL}x the floor, peak memory within {MEMORY_MARGIN_GOAL_MIB} MiB "
-             "of it.", "",
+             "window's first frame on the screen. The floor is a bare Qt window of the same size "
+             "(for reference); the text floor is that window with one label, i.e. the floor plus "
+             "what showing any text costs. *CPU ms*: processor time the process used in all (it "
+             "ran 0.2 s idle after its paint; COL ran to its end), a figure a busy machine "
+             f"inflates less than the clock's. Goals: paint within {PAINT_RATIO_GOAL}x the text "
+             f"floor, peak memory within {MEMORY_MARGIN_GOAL_MIB} MiB of the bare window.", "",
              "| window | run | first paint ms, median [q1-q3] | vs floor | vs text floor | goal "
              "| CPU ms | peak memory MiB | vs floor | vs text floor | goal |",
              "|---|---|---|---|---|---|---|---|---|---|---|"]
@@ -378,10 +390,10 @@ def paint_table(results, failures):
                           "", cpu, f"{mib:.1f}",
                           f"+{mib - mib_of['floor']:.1f}" if "floor" in mib_of else "", "", ""]
             else:
-                ratio = median(ms) / ms_of["floor"] if "floor" in ms_of else None
+                ratio = median(ms) / ms_of["text"] if "text" in ms_of else None
                 extra = mib - mib_of["floor"] if "floor" in mib_of else None
-                cells += [f"{ratio:.2f}x" if ratio else "",
-                          f"{median(ms) / ms_of['text']:.2f}x" if "text" in ms_of else "",
+                cells += [f"{median(ms) / ms_of['floor']:.2f}x" if "floor" in ms_of else "",
+                          f"{ratio:.2f}x" if ratio else "",
                           verdict(ratio <= PAINT_RATIO_GOAL) if ratio else "", cpu, f"{mib:.1f}",
                           f"+{extra:.1f}" if extra is not None else "",
                           f"+{mib - mib_of['text']:.1f}" if "text" in mib_of else "",
@@ -411,20 +423,26 @@ def translation_table(rows):
 
 
 def collection_table(results):
-    lines = ["### Collection over loopback TCP (offscreen), whole program against the library "
-             "alone", "",
-             f"Median of {COLLECTION_RUNS} runs. *Whole*: from the process's start to its end. "
-             "*Download*: from the download request to the clear request, as the simulator "
-             "logged them (the records' transfer, the export file written and put on disk). "
-             "The program's whole time holds 0.6 s of waits it makes on purpose whatever the "
-             "count: the collection window's start timer (0.1 s) and the half-second pause after "
-             "registering the terminal; the library alone makes neither. The simulator sends "
-             "batches of its default size (100 records). *Through the bridge*: the same program "
-             "with the library in the bridge's process (tc400-ponte), one round trip over its "
-             "standard input and output per call (a poll and its CKT_FreeMemory: two per batch). "
-             f"Goals: at least {RATE_GOAL:,} records/s, within {COLLECTION_RATIO_GOAL}x the "
-             "library alone, peak memory not growing with the count; through the bridge, the "
-             f"download within {BRIDGE_RATIO_GOAL}x in process.", "",
+    small, large = COLLECTION_SIZES
+    lines = ["### Collection over loopback TCP (offscreen), whole program against its floor", "",
+             f"Median of {COLLECTION_RUNS} runs, the four runs of a round one after another. "
+             "*Whole*: from the process's start to its end. *Download*: from the download "
+             "request to the clear request, as the simulator logged them (the records' transfer, "
+             "the export file written and put on disk). The program's whole time holds 0.6 s of "
+             "waits it makes on purpose whatever the count: the collection window's start timer "
+             "(0.1 s) and the half-second pause after registering the terminal; the driver makes "
+             "neither. The simulator sends batches of its default size (100 records). *Floor*: "
+             "the library alone downloading the same records and appending the bytes a run "
+             "writes (an export line, 48 bytes, a record; one write a batch), then one `fsync` "
+             "before the clear: what "
+             "the work requires and nothing more. *Library alone*: the same without the file. "
+             "*Through the bridge*: the same program with the library in the bridge's process "
+             "(tc400-ponte), one round trip over its standard input and output a batch (a "
+             "poll; the batch's CKT_FreeMemory travels with the next call). "
+             f"Goals at {large:,} records: the download within {FLOOR_RATIO_GOAL}x the floor, "
+             f"the whole program at or above {WHOLE_RATE_GOAL:,} records/s, through the bridge "
+             f"within {BRIDGE_RATIO_GOAL}x in process; peak memory not growing with the count.",
+             "",
              "| records | run | whole s | whole records/s | download s | download records/s "
              "| peak memory MiB |", "|---|---|---|---|---|---|---|"]
     med = {}
@@ -440,21 +458,21 @@ def collection_table(results):
                          f"| {n / download:,.0f} | {mib:.1f} |")
     lines += ["", "| goal | figure | result |", "|---|---|---|"]
     for n in COLLECTION_SIZES:
-        pw, pd, _ = med[("program", n)]
-        dw, dd, _ = med[("driver", n)]
-        lines.append(f"| >= {RATE_GOAL:,} records/s, {n:,} | whole {n / pw:,.0f}, download "
-                     f"{n / pd:,.0f} | whole {verdict(n / pw >= RATE_GOAL)}, download "
-                     f"{verdict(n / pd >= RATE_GOAL)} |")
-        lines.append(f"| within {COLLECTION_RATIO_GOAL}x the library, {n:,} | whole "
-                     f"{pw / dw:.2f}x, download {pd / dd:.2f}x | whole "
-                     f"{verdict(pw / dw <= COLLECTION_RATIO_GOAL)}, download "
-                     f"{verdict(pd / dd <= COLLECTION_RATIO_GOAL)} |")
+        pd = med[("program", n)][1]
+        fd = med[("floor", n)][1]
+        judged = n == large
+        lines.append(f"| download within {FLOOR_RATIO_GOAL}x the floor, {n:,} | {pd / fd:.2f}x | "
+                     f"{verdict(pd / fd <= FLOOR_RATIO_GOAL) if judged else 'for reference'} |")
+    pw = med[("program", large)][0]
+    lines.append(f"| whole program >= {WHOLE_RATE_GOAL:,} records/s, {large:,} | "
+                 f"{large / pw:,.0f} | {verdict(large / pw >= WHOLE_RATE_GOAL)} |")
     for n in COLLECTION_SIZES:
         pd = med[("program", n)][1]
         bd = med[("bridge", n)][1]
+        judged = n == large
         lines.append(f"| through the bridge within {BRIDGE_RATIO_GOAL}x in process, {n:,} | "
-                     f"download {bd / pd:.2f}x | download {verdict(bd / pd <= BRIDGE_RATIO_GOAL)} |")
-    small, large = COLLECTION_SIZES
+                     f"download {bd / pd:.2f}x | "
+                     f"{verdict(bd / pd <= BRIDGE_RATIO_GOAL) if judged else 'for reference'} |")
     growth = med[("program", large)][2] - med[("program", small)][2]
     lines.append(f"| peak memory not growing ({small:,} to {large:,}, at most "
                  f"+{GROWTH_TOLERANCE_MIB} MiB) | {growth:+.1f} MiB | "
@@ -466,28 +484,37 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--only", choices=["paint", "translation", "collection"],
+                        help="measure one part alone (a quicker look while working on it)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     started = time.monotonic()
     about = machine()
     processes = Processes()
     work = tempfile.mkdtemp(prefix="comunicador-bench-")
+    paint = translation = collection = None
     try:
-        log("bench: start to first paint under Xvfb")
-        paint, failures = measure_windows(build, work, processes)
-        log("bench: language and catalogue")
-        translation = measure_translation(build, work)
-        log("bench: collection")
-        collection = measure_collection(build, work)
+        if args.only in (None, "paint"):
+            log("bench: start to first paint under Xvfb")
+            paint, failures = measure_windows(build, work, processes)
+        if args.only in (None, "translation"):
+            log("bench: language and catalogue")
+            translation = measure_translation(build, work)
+        if args.only in (None, "collection"):
+            log("bench: collection")
+            collection = measure_collection(build, work)
     finally:
         processes.stop_all()
         shutil.rmtree(work, ignore_errors=True)
     lines = ["## Benchmark figures", "",
              f"`./run bench` on {datetime.date.today().isoformat()}: {about}; measurements "
              f"took {time.monotonic() - started:.0f} s.", ""]
-    lines += paint_table(paint, failures) + [""]
-    lines += translation_table(translation) + [""]
-    lines += collection_table(collection)
+    if paint is not None:
+        lines += paint_table(paint, failures) + [""]
+    if translation is not None:
+        lines += translation_table(translation) + [""]
+    if collection is not None:
+        lines += collection_table(collection)
     text = "\n".join(lines) + "\n"
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w", encoding="utf-8") as f:

@@ -22,5 +22,5 @@ if ! { cmake --preset release -DBUILD_TESTING=OFF &&
   exit 1
 fi
 
-python3 bench/mede.py --build build-release --out build/bench.md
+python3 bench/mede.py --build build-release --out build/bench.md "$@"
 echo "bench: built and measured in $(($(date +%s) - inicio)) s; table in build/bench.md"

@@ -1,8 +1,11 @@
 // tc400-driver: downloads every record of one terminal through the stand-in library, hands each
 // batch back, and prints how many records came in how long. The floor of the collection
-// benchmark: the program cannot collect faster than the library alone delivers.
+// benchmark: the program cannot collect faster than the library alone delivers. With --write, a
+// second floor: it also appends as many bytes as a run writes (an export line, 46 characters
+// and CR LF, a record; one write a batch) and puts them on disk before the clear, as a run must.
+// The lines are all alike: the floor moves the bytes, it does not format them.
 //
-//   tc400-driver [--number N] (--net ADDRESS | --com N) [--clear]
+//   tc400-driver [--number N] (--net ADDRESS | --com N) [--clear] [--write FILE]
 // TC400_PORT and TC400_COM<n> reach the simulator as they would the program.
 
 #include <chrono>
@@ -10,14 +13,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "arquivo_do_driver.h"
 #include "ckt.h"
+
+namespace {
+
+constexpr std::size_t kBytesDaLinha = 48;  // 46 characters and CR LF
+constexpr char kLinha[kBytesDaLinha + 1] = "0000000000000000000123/01/201708:05E0000000012\r\n";
+static_assert(sizeof(kLinha) == kBytesDaLinha + 1);
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::int32_t numero = 1;
     std::string endereco;
     std::int32_t com = 0;
     bool apaga = false;
+    std::string caminho;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--number" && i + 1 < argc) {
@@ -28,9 +42,12 @@ int main(int argc, char** argv) {
             com = std::atoi(argv[++i]);
         } else if (a == "--clear") {
             apaga = true;
+        } else if (a == "--write" && i + 1 < argc) {
+            caminho = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: tc400-driver [--number N] (--net ADDRESS | --com N) [--clear]\n");
+                         "usage: tc400-driver [--number N] (--net ADDRESS | --com N) [--clear] "
+                         "[--write FILE]\n");
             return 2;
         }
     }
@@ -38,6 +55,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tc400-driver: give one of --net ADDRESS or --com N\n");
         return 2;
     }
+    std::unique_ptr<ArquivoDoDriver> arquivo;
+    if (!caminho.empty() && !(arquivo = ArquivoDoDriver::Abre(caminho))) {
+        std::fprintf(stderr, "tc400-driver: %s cannot be opened for writing\n", caminho.c_str());
+        return 1;
+    }
+    std::vector<char> linhas;
     const auto inicio = std::chrono::steady_clock::now();
     const std::int32_t registrado =
         com != 0 ? CKT_RegisterSno(numero, com) : CKT_RegisterNet(numero, endereco.c_str());
@@ -73,7 +96,21 @@ int main(int argc, char** argv) {
         registros += quantidade;
         ++lotes;
         if (lote != 0) CKT_FreeMemory(lote);
+        if (arquivo && quantidade > 0) {
+            linhas.resize(std::size_t(quantidade) * kBytesDaLinha);
+            for (std::int32_t i = 0; i < quantidade; ++i) {
+                std::memcpy(linhas.data() + std::size_t(i) * kBytesDaLinha, kLinha, kBytesDaLinha);
+            }
+            if (!arquivo->Acrescenta(linhas.data(), linhas.size())) {
+                std::fprintf(stderr, "tc400-driver: %s could not be written\n", caminho.c_str());
+                return 1;
+            }
+        }
     } while (resposta != 1);
+    if (arquivo && !arquivo->Sincroniza()) {
+        std::fprintf(stderr, "tc400-driver: %s could not be put on disk\n", caminho.c_str());
+        return 1;
+    }
     const auto fimDownload = std::chrono::steady_clock::now();
     if (apaga && !CKT_ClearClockingRecord(numero, 0, 0)) {
         std::fprintf(stderr, "tc400-driver: the clear was not answered\n");

@@ -3,8 +3,9 @@
 # bits (the vendor's word size) into build-windows-tc400-i686/ and for 64 bits into
 # build-windows-tc400-x86_64/. The 32-bit files are checked without running them
 # (verifica_32bits.py); the 64-bit library is run under wine64 against the simulator of the Linux
-# build (build/app/tc400-terminal, from ./run build): 100,000 records downloaded over Winsock,
-# the terminal cleared.
+# build (build/app/tc400-terminal, from ./run build): 100,000 records downloaded over Winsock and
+# a line a record written through the Windows file calls (the benchmark's floor), the terminal
+# cleared.
 #
 #   tools/windows/tc400_windows.sh
 set -euo pipefail
@@ -41,9 +42,11 @@ porta=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$trabalho/terminal.log")
 
 export WINEPREFIX=${WINEPREFIX:-$trabalho/wine} WINEDEBUG=-all
 saida=$(cd "$trabalho" && TC400_PORT=$porta timeout 300 "$WINE64" ./tc400-driver.exe \
-  --number 12 --net 127.0.0.1 --clear)
+  --number 12 --net 127.0.0.1 --clear --write linhas.txt)
 echo "tc400-driver.exe under wine64: $saida"
 [[ $saida == "records 100000 "* ]] || { echo "tc400_windows: not every record came" >&2; exit 1; }
+bytes=$(stat -c %s "$trabalho/linhas.txt")
+((bytes == 48 * 100000)) || { echo "tc400_windows: $bytes bytes written, not 4800000" >&2; exit 1; }
 for _ in $(seq 100); do
   grep -q 'clear 100000' "$trabalho/terminal.log" && break
   sleep 0.1
