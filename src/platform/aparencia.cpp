@@ -1,5 +1,6 @@
 #include "platform/aparencia.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QWidget>
 
@@ -24,9 +25,26 @@ QPalette PaletaDasJanelas() {
     return paleta;
 }
 
+namespace {
+
+// Verdana where the system has it. Where it has not (Linux, as a rule) its stand-in is named
+// outright: asked for a family it lacks, Qt would look for a substitute at every font it
+// resolves, some millions of instructions at each start.
+const QStringList& FamiliasDasJanelas() {
+    static const QStringList familias = [] {
+        for (const QString& familia : {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")}) {
+            if (QFontDatabase::hasFamily(familia)) return QStringList{familia};
+        }
+        return QStringList{};  // the style hint's sans-serif font
+    }();
+    return familias;
+}
+
+}  // namespace
+
 QFont FonteDasJanelas(qreal pontos, bool negrito) {
     QFont fonte;
-    fonte.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    fonte.setFamilies(FamiliasDasJanelas());
     fonte.setStyleHint(QFont::SansSerif);
     fonte.setPointSizeF(pontos);
     fonte.setBold(negrito);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "ambiente_do_terminal.h"
+#include "platform/aparencia.h"
 #include "platform/korbotao.h"
 #include "platform/korcmblist.h"
 #include "platform/kortext.h"
@@ -133,7 +134,7 @@ TEST_F(JanelaDeConfiguracoes, DesenhoDaJanela) {
         EXPECT_EQ(rotulo->text(), texto);
         EXPECT_EQ(rotulo->font().pointSizeF(), pontos) << nome;
         EXPECT_EQ(rotulo->font().bold(), negrito) << nome;
-        EXPECT_EQ(rotulo->font().families().value(0), "Verdana") << nome;
+        EXPECT_EQ(rotulo->font().families(), FonteDasJanelas().families()) << nome;
         EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), QColor(85, 84, 102)) << nome;
     }
     for (QWidget* controle : {static_cast<QWidget*>(Tipo()), static_cast<QWidget*>(Ip()),
