@@ -1,27 +1,17 @@
-// The collection run of frmCOLETA and the export line writer it calls once per record.
+#include "collection/coletadebatidas.h"
 
 #include <QDir>
 #include <cstring>
 
-#include "collection/frmcoleta.h"
 #include "collection/registrodebatida.h"
 #include "platform/arquivotexto.h"
-#include "platform/eventos.h"
-#include "platform/programa.h"
 #include "platform/tc400.h"
-#include "terminal/frmconfig.h"
+#include "terminal/ligacaoaoterminal.h"
 #include "translation/traduz.h"
-#include "ui_frmcoleta.h"
 
 namespace {
 
-constexpr qint64 kQuadroMs = 16;
-// Reading the clock costs about as much as a record; within a batch, that is in memory, it is
-// read once per this many records.
-constexpr qint32 kRegistrosEntreRelogios = 64;
 constexpr char kMarcadorDeEntrada = 'E';
-
-QString ArquivoDeBatidas() { return CaminhoApp + QStringLiteral("registros.txt"); }
 
 // Every report of a failed run ends the same way: the operator must know the terminal still
 // holds every record.
@@ -30,91 +20,97 @@ QString NadaApagado() {
 }
 
 // What went wrong with the export file, the file and the system's reason, and what to check.
-QString FalhaNoArquivo(const QString& falha, const QString& motivo, const QString& conselho) {
+QString FalhaNoArquivo(const QString& falha, const QString& arquivo, const QString& motivo,
+                       const QString& conselho) {
     return QStringLiteral("%1 %2 (%3). %4 %5")
-        .arg(falha, QDir::toNativeSeparators(ArquivoDeBatidas()), motivo, conselho, NadaApagado());
+        .arg(falha, QDir::toNativeSeparators(arquivo), motivo, conselho, NadaApagado());
 }
 
-QString FalhaDeGravacao(const QString& motivo) {
+QString FalhaDeGravacao(const QString& arquivo, const QString& motivo) {
     return FalhaNoArquivo(
-        Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")), motivo,
+        Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")), arquivo, motivo,
         Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
                               "pasta do programa, e faça a coleta de novo.")));
 }
 
 }  // namespace
 
-void frmCOLETA::RecebeBatidas() {
+ColetaDeBatidas::ColetaDeBatidas(VistaDaColeta& vista, LigacaoAoTerminal& ligacao, Ritmo ritmo)
+    : vista_(vista), ligacao_(ligacao), ritmo_(ritmo) {}
+
+std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qint32 terminal) {
+    caminho_ = arquivo;
+    terminal_ = terminal;
+    gravados_ = 0;
+    totalInformado_ = 0;
+    falha_.reset();
+
     QString motivo;
-    if (!arquivo_.Abre(ArquivoDeBatidas(), &motivo)) {
+    if (!arquivo_.Abre(caminho_, &motivo)) {
         // Before connecting: the terminal is not touched.
-        RelataErro(FalhaNoArquivo(
-            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), motivo,
+        return FalhaNoArquivo(
+            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), caminho_, motivo,
             Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário tem "
-                                  "permissão de gravação nela."))));
+                                  "permissão de gravação nela.")));
     }
-    linhasGravadas_ = 0;
-    valorDaBarra_ = ui->prbPROGRESSO->Value();
-    frmCONFIG::Carrega().Conectar();
-
-    bool completo = false;
-    qint32 totalInformado = 0;  // the last total above 0 that a poll reported
-    qint32 handle = 0;
-    if (CKT_GetClockingRecordEx(NumEquipamento, &handle) != 0) {
-        qint32 total = 0;
-        qint32 quantidade = 0;
-        std::uintptr_t ponteiro = 0;
-        desdeOsUltimosEventos_.start();
-        for (;;) {
-            // A library that leaves these untouched on some answer must not make the run read a
-            // batch it already freed (duplicate lines) or free it twice.
-            quantidade = 0;
-            ponteiro = 0;
-            const qint32 resposta =
-                CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
-            if (total > 0) {
-                ui->prbPROGRESSO->setMax(total);
-                totalInformado = total;
-            }
-            if (resposta == 0) {
-                break;
-            }
-            const std::uintptr_t endereco = ponteiro;
-            const bool seguir = RecebeLote(ponteiro, quantidade);
-            if (endereco != 0) {
-                CKT_FreeMemory(endereco);
-            }
-            if (!seguir) {
-                break;
-            }
-            if (resposta == 1) {
-                completo = true;
-                break;
-            }
-            if (!ui->cmdCANCELAR->Enabled()) {
-                break;
-            }
-            ProcessaEventosACadaQuadro();
-        }
+    ligacao_.Conectar();
+    const Desfecho desfecho = Baixa();
+    vista_.MostraGravados(gravados_);
+    if (desfecho == Desfecho::Falhou) {
+        return Interrompe(*falha_);
     }
-    AtualizaBarra();
-
     // On disk before anything is erased: the clear below must never outrun the lines.
     if (!arquivo_.Fecha(&motivo)) {
-        InterrompeComErro(FalhaDeGravacao(motivo));
+        return Interrompe(FalhaDeGravacao(caminho_, motivo));
     }
-    // Only what this run wrote may go: a download that announced more records than it delivered
-    // (or fewer) leaves the terminal as it is, and the next run takes them again.
-    const bool tudoGravado = totalInformado <= 0 || linhasGravadas_ == totalInformado;
-    if (completo && tudoGravado) {
-        CKT_ClearClockingRecord(NumEquipamento, 0, 0);
+    if (PodeApagar(desfecho)) {
+        CKT_ClearClockingRecord(terminal_, 0, 0);
     }
-    frmCONFIG::Carrega().Desconectar();
-    frmCONFIG::Descarrega();
-    EncerraPrograma(0);
+    ligacao_.Desconectar();
+    return std::nullopt;
 }
 
-bool frmCOLETA::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
+ColetaDeBatidas::Desfecho ColetaDeBatidas::Baixa() {
+    qint32 handle = 0;
+    if (CKT_GetClockingRecordEx(terminal_, &handle) == 0) {
+        return Desfecho::Interrompido;
+    }
+    qint32 total = 0;
+    desdeOsUltimosEventos_.start();
+    for (;;) {
+        // A library that leaves these untouched on some answer must not make the run read a batch
+        // it already freed (duplicate lines) or free it twice.
+        qint32 quantidade = 0;
+        std::uintptr_t ponteiro = 0;
+        const qint32 resposta = CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
+        if (total > 0) {
+            vista_.MostraTotal(total);
+            totalInformado_ = total;
+        }
+        if (resposta == 0) {
+            return Desfecho::Interrompido;
+        }
+        const bool seguir = RecebeLote(ponteiro, quantidade);
+        if (ponteiro != 0) {
+            CKT_FreeMemory(ponteiro);
+        }
+        if (falha_) {
+            return Desfecho::Falhou;
+        }
+        if (!seguir) {
+            return Desfecho::Interrompido;
+        }
+        if (resposta == 1) {
+            return Desfecho::Completo;
+        }
+        if (vista_.PararPedido()) {
+            return Desfecho::Interrompido;
+        }
+        ProcessaEventosACadaQuadro();
+    }
+}
+
+bool ColetaDeBatidas::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
     for (qint32 i = 0; i < quantidade; ++i) {
         RegistroDeBatida registro;
         std::memcpy(registro.bytes.data(), reinterpret_cast<const void*>(ponteiro),
@@ -127,68 +123,68 @@ bool frmCOLETA::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
             const void* nul = std::memchr(texto.data(), '\0', texto.size());
             const qsizetype tamanho =
                 nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
-            InterrompeComErro(
-                QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
-                    .arg(Traduz(QStringLiteral(
-                             "O equipamento enviou uma batida com data e hora ilegíveis")),
-                         DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
-                         Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
-                         Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()));
-        }
-        GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada, NumEquipamento);
-        ++valorDaBarra_;
-        // The flag is looked at after every record, so at most one record follows a click that
-        // was processed; the events themselves wait for the next frame.
-        if (!ui->cmdCANCELAR->Enabled()) {
+            falha_ = QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
+                         .arg(Traduz(QStringLiteral(
+                                  "O equipamento enviou uma batida com data e hora ilegíveis")),
+                              DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                              Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
+                              Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado());
             return false;
         }
-        if ((i + 1) % kRegistrosEntreRelogios == 0) {
+        if (!GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada)) {
+            return false;
+        }
+        // The flag is looked at after every record, so at most one record follows a click that
+        // was handled; the events themselves wait for the next frame.
+        if (vista_.PararPedido()) {
+            return false;
+        }
+        if ((i + 1) % qMax(ritmo_.registrosEntreRelogios, 1) == 0) {
             ProcessaEventosACadaQuadro();
         }
     }
     return true;
 }
 
-void frmCOLETA::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador,
-                            qint32 terminal) {
-    const auto linha = FormataLinha(pessoa, momento, marcador, terminal);
+bool ColetaDeBatidas::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador) {
+    const auto linha = FormataLinha(pessoa, momento, marcador, terminal_);
     if (!linha) {
         // The record reader only gives real dates of four-digit years: the number is to blame.
-        InterrompeComErro(
-            QStringLiteral("%1 (%2). %3 %4")
-                .arg(Traduz(
-                         QStringLiteral("O número do equipamento não cabe no arquivo de batidas")),
-                     QString::number(terminal),
-                     Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
-                     NadaApagado()));
+        falha_ = QStringLiteral("%1 (%2). %3 %4")
+                     .arg(Traduz(QStringLiteral(
+                              "O número do equipamento não cabe no arquivo de batidas")),
+                          QString::number(terminal_),
+                          Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
+                          NadaApagado());
+        return false;
     }
     QString motivo;
     if (!arquivo_.Acrescenta(*linha, &motivo)) {
-        InterrompeComErro(FalhaDeGravacao(motivo));
+        falha_ = FalhaDeGravacao(caminho_, motivo);
+        return false;
     }
-    ++linhasGravadas_;
+    ++gravados_;
+    return true;
 }
 
-void frmCOLETA::ProcessaEventosACadaQuadro() {
-    if (desdeOsUltimosEventos_.elapsed() >= kQuadroMs) {
-        AtualizaBarra();
-        ProcessaEventos();
+void ColetaDeBatidas::ProcessaEventosACadaQuadro() {
+    if (desdeOsUltimosEventos_.elapsed() >= ritmo_.quadroMs) {
+        vista_.MostraGravados(gravados_);
+        vista_.ProcessaEventosDaJanela();
         desdeOsUltimosEventos_.start();
     }
 }
 
-void frmCOLETA::AtualizaBarra() {
-    if (ui->prbPROGRESSO->Value() != valorDaBarra_) ui->prbPROGRESSO->setValue(valorDaBarra_);
+bool ColetaDeBatidas::PodeApagar(Desfecho desfecho) const {
+    return desfecho == Desfecho::Completo && (totalInformado_ <= 0 || gravados_ == totalInformado_);
 }
 
-void frmCOLETA::InterrompeComErro(const QString& texto) {
-    AtualizaBarra();
+QString ColetaDeBatidas::Interrompe(const QString& falha) {
     QString motivo;
-    QString relato = texto;
-    if (!arquivo_.Fecha(&motivo) && texto.indexOf(motivo) < 0) {
-        relato += QLatin1Char('\n') + FalhaDeGravacao(motivo);
+    QString relato = falha;
+    if (!arquivo_.Fecha(&motivo) && falha.indexOf(motivo) < 0) {
+        relato += QLatin1Char('\n') + FalhaDeGravacao(caminho_, motivo);
     }
-    frmCONFIG::Carrega().Desconectar();
-    frmCONFIG::Descarrega();
-    RelataErro(relato);
+    ligacao_.Desconectar();
+    return relato;
 }

@@ -1,24 +1,26 @@
-// The collection run against a fake terminal library, where the order of the calls, the moment
-// of a click or a count that does not match must be exact.
+// The collection run apart from its window, against a fake terminal library, where the order of
+// the calls, the moment the operator asks to stop or a count that does not match must be exact.
+// The view and the link are fakes too: the run lets the window handle its events after every
+// record and every poll, so a test decides exactly when the operator's click lands.
+
+#include "collection/coletadebatidas.h"
 
 #include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
-#include <QTest>
-#include <chrono>
-#include <thread>
+#include <functional>
 
 #include "ambiente_da_coleta.h"
 #include "tc400_falso.h"
+#include "terminal/ligacaoaoterminal.h"
 
 namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using ::testing::Not;
 
 std::vector<teste::Tc400Falso::Registro> RegistrosFalsos(int quantidade) {
@@ -51,18 +53,47 @@ bool ArquivoAberto(const QString& caminho) {
     return aberto;
 }
 
-// A click on the button as the operator makes it, handled when the run next processes events.
-void CliqueNaProximaVez(korBOTAO* botao) {
-    QMetaObject::invokeMethod(
-        botao, [botao] { QTest::mouseClick(botao, Qt::LeftButton); }, Qt::QueuedConnection);
-}
+// The window as the run sees it: what the bar would show, and a cancel flag the test raises.
+class VistaFalsa : public VistaDaColeta {
+public:
+    void MostraTotal(qint32 total) override { maximo = total; }
+    void MostraGravados(qint32 quantos) override { gravados = quantos; }
+    bool PararPedido() const override { return parar; }
+    void ProcessaEventosDaJanela() override {
+        if (aoProcessarEventos) aoProcessarEventos();
+    }
 
-class ColetaFalsa : public AmbienteDaColeta {
+    std::optional<qint32> maximo;
+    qint32 gravados = 0;
+    bool parar = false;
+    std::function<void()> aoProcessarEventos;
+};
+
+// The settings window's link, noted among the library's calls.
+class LigacaoFalsa : public LigacaoAoTerminal {
+public:
+    explicit LigacaoFalsa(std::vector<std::string>& chamadas) : chamadas_(chamadas) {}
+    void Conectar() override { chamadas_.push_back("Conectar"); }
+    void Desconectar() override { chamadas_.push_back("Desconectar"); }
+
+private:
+    std::vector<std::string>& chamadas_;
+};
+
+class ColetaSemJanela : public teste::AmbienteDoPrograma {
 protected:
     void SetUp() override {
-        AmbienteDaColeta::SetUp();
+        AmbienteDoPrograma::SetUp();
         DefineFuncoesTc400(falso_.Tabela());
     }
+
+    /// One run into registros.txt of the program folder, handling events at every step.
+    std::optional<QString> Executa(qint32 terminal = kTerminal) {
+        return ColetaDeBatidas(vista_, ligacao_, {0, 1}).RecebeBatidas(Registros(), terminal);
+    }
+
+    QString Registros() const { return CaminhoApp + "registros.txt"; }
+    std::vector<std::string> Linhas() const { return teste::LeLinhas(Registros().toStdString()); }
 
     int Chamadas(const std::string& funcao) const {
         int n = 0;
@@ -71,98 +102,75 @@ protected:
     }
 
     teste::Tc400Falso falso_;
+    VistaFalsa vista_;
+    LigacaoFalsa ligacao_{falso_.chamadas};
 };
 
-TEST_F(ColetaFalsa, OUltimoLoteEstaGravadoEOArquivoFechadoAntesDaLimpeza) {
+TEST_F(ColetaSemJanela, OUltimoLoteEstaGravadoEOArquivoFechadoAntesDaLimpeza) {
     falso_.registros = RegistrosFalsos(5);
     falso_.porLote = 3;
     std::vector<std::string> noMomentoDaLimpeza;
     bool abertoNaLimpeza = true;
     falso_.aoChamar = [&](const std::string& chamada) {
         if (chamada.rfind("CKT_ClearClockingRecord", 0) == 0) {
-            noMomentoDaLimpeza = LinhasDosRegistros();
-            abertoNaLimpeza = ArquivoAberto(ArquivoDeRegistros());
+            noMomentoDaLimpeza = Linhas();
+            abertoNaLimpeza = ArquivoAberto(Registros());
         }
     };
-    EXPECT_EQ(ExecutaColeta(), 0);
+    EXPECT_EQ(Executa(), std::nullopt);
 
     EXPECT_EQ(noMomentoDaLimpeza, LinhasDe(5));
     EXPECT_FALSE(abertoNaLimpeza);
     EXPECT_THAT(falso_.chamadas,
-                ElementsAre("CKT_RegisterNet 12 ", "CKT_GetClockingRecordEx 12",
+                ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
                             "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
                             "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
-                            "CKT_ClearClockingRecord 12 0 0", "CKT_UnregisterSnoNet 12"));
+                            "CKT_ClearClockingRecord 12 0 0", "Desconectar"));
     EXPECT_EQ(falso_.LotesPendentes(), 0);
-    EXPECT_EQ(Barra()->Value(), 5);
-    EXPECT_EQ(Barra()->Max(), 5);
-    EXPECT_THAT(mensagens_, IsEmpty());
+    EXPECT_EQ(vista_.gravados, 5);
+    EXPECT_EQ(vista_.maximo, 5);
 }
 
-// Once the click is handled, at most one more record is written; the bar counts exactly the
-// lines, and nothing is erased.
-TEST_F(ColetaFalsa, CancelarDepoisDosPrimeirosRegistros) {
-    falso_.registros = RegistrosFalsos(10);
-    falso_.porLote = 3;
-    int polls = 0;
-    int linhasNoClique = -1;
-    falso_.aoChamar = [&](const std::string& chamada) {
-        if (chamada.rfind("CKT_GetClockingRecordProgress", 0) == 0 && ++polls == 2) {
-            // The operator clicks while the second batch travels, slower than a display frame.
-            korBOTAO* botao = Cancelar();
-            QMetaObject::invokeMethod(
-                botao,
-                [&, botao] {
-                    QTest::mouseClick(botao, Qt::LeftButton);
-                    linhasNoClique = Barra()->Value();
-                },
-                Qt::QueuedConnection);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
-    EXPECT_EQ(ExecutaColeta(), 0);
+// Once the click is handled, at most one more record is written, whether it lands inside a batch
+// or between two; the count shown is exactly the lines, and nothing is erased.
+TEST_F(ColetaSemJanela, PararDepoisDosPrimeirosRegistros) {
+    for (const int linhasNoClique : {1, 3, 4}) {
+        SCOPED_TRACE(linhasNoClique);
+        ASSERT_TRUE(QFile::remove(Registros()) || !QFile::exists(Registros()));
+        falso_ = teste::Tc400Falso();
+        falso_.registros = RegistrosFalsos(10);
+        falso_.porLote = 3;
+        vista_ = VistaFalsa();
+        vista_.aoProcessarEventos = [&] {
+            if (vista_.gravados == linhasNoClique) vista_.parar = true;
+        };
+        DefineFuncoesTc400(falso_.Tabela());
+        EXPECT_EQ(Executa(), std::nullopt);
 
-    ASSERT_GE(linhasNoClique, 3);
-    const int linhas = int(LinhasDosRegistros().size());
-    EXPECT_GE(linhas, linhasNoClique);
-    EXPECT_LE(linhas, linhasNoClique + 1);
-    EXPECT_LT(linhas, 10);
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(linhas));
-    EXPECT_EQ(Barra()->Value(), linhas);
-    EXPECT_FALSE(Cancelar()->Enabled());
-    EXPECT_THAT(falso_.chamadas, Not(Contains("CKT_ClearClockingRecord 12 0 0")));
-    EXPECT_EQ(falso_.LotesPendentes(), 0);
-    EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
-    EXPECT_THAT(mensagens_, IsEmpty());
+        const int linhas = int(Linhas().size());
+        EXPECT_GE(linhas, linhasNoClique);
+        EXPECT_LE(linhas, linhasNoClique + 1);
+        EXPECT_EQ(Linhas(), LinhasDe(linhas));
+        EXPECT_EQ(vista_.gravados, linhas);
+        EXPECT_THAT(falso_.chamadas, Not(Contains("CKT_ClearClockingRecord 12 0 0")));
+        EXPECT_EQ(falso_.LotesPendentes(), 0);
+        EXPECT_EQ(falso_.chamadas.back(), "Desconectar");
+    }
 }
 
-// A click before the download has started does not keep it from starting; the flag is first
+// A stop asked before the download has started does not keep it from starting; the flag is first
 // looked at after the first record, or after the first poll when it brings none.
-TEST_F(ColetaFalsa, CancelarAntesDeComecarAindaConectaEBaixaOPrimeiro) {
+TEST_F(ColetaSemJanela, PararAntesDeComecarAindaConectaEBaixaOPrimeiro) {
     falso_.registros = RegistrosFalsos(10);
     falso_.porLote = 3;
-    AbreJanela();
-    QTest::mouseClick(Cancelar(), Qt::LeftButton);
-    ASSERT_FALSE(Cancelar()->Enabled());
-    EXPECT_EQ(ExecutaColeta(), 0);
+    vista_.parar = true;
+    EXPECT_EQ(Executa(), std::nullopt);
 
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(1));
-    EXPECT_EQ(Barra()->Value(), 1);
-    EXPECT_THAT(falso_.chamadas, ElementsAre("CKT_RegisterNet 12 ", "CKT_GetClockingRecordEx 12",
+    EXPECT_EQ(Linhas(), LinhasDe(1));
+    EXPECT_EQ(vista_.gravados, 1);
+    EXPECT_THAT(falso_.chamadas, ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
                                              "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
-                                             "CKT_UnregisterSnoNet 12"));
-}
-
-TEST_F(ColetaFalsa, CancelarDuranteAPausaDaConexaoAindaBaixaOPrimeiro) {
-    falso_.registros = RegistrosFalsos(10);
-    falso_.porLote = 3;
-    AbreJanela();
-    CliqueNaProximaVez(Cancelar());  // handled in the half-second pause of Conectar
-    EXPECT_EQ(ExecutaColeta(), 0);
-    EXPECT_FALSE(Cancelar()->Enabled());
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(1));
-    EXPECT_EQ(Barra()->Value(), 1);
-    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 0);
+                                             "Desconectar"));
 }
 
 struct Desfecho {
@@ -172,14 +180,14 @@ struct Desfecho {
     std::optional<std::int32_t> total;
     std::optional<int> pollQueFalha;
     bool inicioFalha;
-    int linhas;    // lines written, and the bar's Value
-    int maximo;    // the bar's Max at the end
-    bool limpeza;  // the terminal asked to erase
+    int linhas;                     // lines written, and the count shown
+    std::optional<qint32> maximo;   // the last total shown; none when no poll reported one
+    bool limpeza;                   // the terminal asked to erase
 };
 
 void PrintTo(const Desfecho& d, std::ostream* os) { *os << d.nome; }
 
-class DesfechosDaColeta : public ColetaFalsa, public ::testing::WithParamInterface<Desfecho> {};
+class DesfechosDaColeta : public ColetaSemJanela, public ::testing::WithParamInterface<Desfecho> {};
 
 TEST_P(DesfechosDaColeta, SoApagaOQueFoiGravadoPorInteiro) {
     const Desfecho& caso = GetParam();
@@ -188,73 +196,92 @@ TEST_P(DesfechosDaColeta, SoApagaOQueFoiGravadoPorInteiro) {
     falso_.totalInformado = caso.total;
     falso_.pollQueFalha = caso.pollQueFalha;
     if (caso.inicioFalha) falso_.falham = {"CKT_GetClockingRecordEx"};
-    EXPECT_EQ(ExecutaColeta(), 0);
+    EXPECT_EQ(Executa(), std::nullopt);
 
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(caso.linhas));
-    EXPECT_EQ(Barra()->Value(), caso.linhas);
-    EXPECT_EQ(Barra()->Max(), caso.maximo);
+    EXPECT_EQ(Linhas(), LinhasDe(caso.linhas));
+    EXPECT_EQ(vista_.gravados, caso.linhas);
+    EXPECT_EQ(vista_.maximo, caso.maximo);
     EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), caso.limpeza ? 1 : 0);
-    EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
+    EXPECT_EQ(falso_.chamadas.back(), "Desconectar");
     EXPECT_EQ(falso_.LotesPendentes(), 0);
-    EXPECT_THAT(mensagens_, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, DesfechosDaColeta,
     ::testing::Values(
         Desfecho{"completa", 7, 3, std::nullopt, std::nullopt, false, 7, 7, true},
-        // No poll reports a total: the bar keeps 100, and the complete download is erased.
-        Desfecho{"sem_total", 7, 3, 0, std::nullopt, false, 7, 100, true},
+        // No poll reports a total: the complete download is erased.
+        Desfecho{"sem_total", 7, 3, 0, std::nullopt, false, 7, std::nullopt, true},
         // The terminal announced more than it delivered, or fewer: nothing is erased.
         Desfecho{"total_maior_que_o_entregue", 5, 3, 9, std::nullopt, false, 5, 9, false},
         Desfecho{"total_menor_que_o_entregue", 7, 3, 4, std::nullopt, false, 7, 4, false},
-        Desfecho{"inicio_falha", 7, 3, std::nullopt, std::nullopt, true, 0, 100, false},
+        Desfecho{"inicio_falha", 7, 3, std::nullopt, std::nullopt, true, 0, std::nullopt, false},
         Desfecho{"segundo_poll_falha", 7, 3, std::nullopt, 2, false, 3, 7, false},
-        Desfecho{"primeiro_poll_falha", 7, 3, std::nullopt, 1, false, 0, 100, false}),
+        Desfecho{"primeiro_poll_falha", 7, 3, std::nullopt, 1, false, 0, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The count and address of a poll that does not set them are not the previous batch's again.
-TEST_F(ColetaFalsa, PollQueNaoEntregaLoteNaoRepeteOAnterior) {
+TEST_F(ColetaSemJanela, PollQueNaoEntregaLoteNaoRepeteOAnterior) {
     falso_.registros = RegistrosFalsos(5);
     falso_.porLote = 3;
     falso_.pollSemLote = 2;
-    EXPECT_EQ(ExecutaColeta(), 0);
+    EXPECT_EQ(Executa(), std::nullopt);
 
-    EXPECT_EQ(LinhasDosRegistros(), LinhasDe(5));
+    EXPECT_EQ(Linhas(), LinhasDe(5));
     EXPECT_EQ(falso_.liberacoesDesconhecidas, 0);
     EXPECT_EQ(falso_.LotesPendentes(), 0);
     EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 1);
 }
 
-TEST_F(ColetaFalsa, ArquivoQueNaoAbreNaoTocaNoTerminal) {
-    ASSERT_TRUE(QDir().mkdir(ArquivoDeRegistros()));  // a folder where the file should be
+// What a failure ends with: a report naming what failed, the lines written so far whole, the link
+// released once it was made, and the terminal never asked to erase.
+struct Falha {
+    const char* nome;
+    std::function<void(const QString& registros)> prepara;
+    qint32 terminal;
+    bool dataIlegivel;  // the fourth record's date cannot be read
+    const char* relatoContem;
+    bool conecta;
+    int linhas;
+};
+
+void PrintTo(const Falha& f, std::ostream* os) { *os << f.nome; }
+
+class FalhaDaColeta : public ColetaSemJanela, public ::testing::WithParamInterface<Falha> {};
+
+TEST_P(FalhaDaColeta, RelataEDeixaOTerminalComoEstava) {
+    const Falha& caso = GetParam();
     falso_.registros = RegistrosFalsos(3);
-    EXPECT_EQ(ExecutaColeta(), 1);
-    EXPECT_THAT(falso_.chamadas, IsEmpty());
-    ASSERT_EQ(mensagens_.size(), 1u);
-    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
-    EXPECT_TRUE(mensagens_[0].texto.contains("registros.txt"));
+    if (caso.dataIlegivel) falso_.registros.push_back({103, "not a date"});
+    if (caso.prepara) caso.prepara(Registros());
+
+    const std::optional<QString> relato = Executa(caso.terminal);
+
+    ASSERT_TRUE(relato.has_value());
+    EXPECT_TRUE(relato->contains(caso.relatoContem)) << relato->toStdString();
+    EXPECT_TRUE(relato->endsWith("Nenhuma batida foi apagada do equipamento."))
+        << relato->toStdString();
+    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 0);
+    if (caso.conecta) {
+        EXPECT_EQ(falso_.chamadas.front(), "Conectar");
+        EXPECT_EQ(falso_.chamadas.back(), "Desconectar");
+    } else {
+        EXPECT_THAT(falso_.chamadas, ::testing::IsEmpty()) << "the terminal is not touched";
+    }
+    EXPECT_EQ(falso_.LotesPendentes(), 0);
+    if (caso.linhas >= 0) EXPECT_EQ(Linhas(), LinhasDe(caso.linhas));
 }
 
-TEST_F(ColetaFalsa, DiscoCheioRelataENaoApaga) {
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArquivoDeRegistros()));
-    falso_.registros = RegistrosFalsos(3);
-    EXPECT_EQ(ExecutaColeta(), 1);
-    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 0);
-    EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
-    ASSERT_EQ(mensagens_.size(), 1u);
-    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
-    EXPECT_TRUE(mensagens_[0].texto.contains("registros.txt"));
-}
-
-TEST_F(ColetaFalsa, NumeroDeTerminalNegativoNaoCabeNaLinha) {
-    NumEquipamento = -12;
-    falso_.registros = RegistrosFalsos(2);
-    EXPECT_EQ(ExecutaColeta(), 1);
-    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 0);
-    EXPECT_EQ(QFileInfo(ArquivoDeRegistros()).size(), 0);
-    ASSERT_EQ(mensagens_.size(), 1u);
-    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalhaDaColeta,
+    ::testing::Values(
+        // A folder where the file should be.
+        Falha{"arquivo_que_nao_abre", [](const QString& r) { QDir().mkdir(r); }, 12, false,
+              "registros.txt", false, -1},
+        Falha{"disco_cheio", [](const QString& r) { QFile::link("/dev/full", r); }, 12, false,
+              "registros.txt", true, -1},
+        Falha{"data_ilegivel", nullptr, 12, true, "\"not a date\"", true, 3},
+        Falha{"terminal_negativo", nullptr, -12, false, "(-12)", true, 0}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
