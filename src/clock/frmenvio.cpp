@@ -1,19 +1,15 @@
 #include "clock/frmenvio.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
-#include <QStyle>
 
-#include "clock/caixadotexto.h"
+#include "clock/enviodorelogio.h"
+#include "clock/minusculas.h"
 #include "platform/aparencia.h"
 #include "platform/eventos.h"
-#include "platform/mensagem.h"
+#include "platform/montajanela.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
 #include "terminal/figuradoterminal.h"
 #include "terminal/frmconfig.h"
 #include "translation/traduz.h"
@@ -22,33 +18,17 @@
 
 namespace {
 
-// The terminal needs this long after the date before it takes the time.
-constexpr float kPausaEntreEnvios = 0.5f;
-
 // How close a label that grows for its text may come to the window's right edge.
 constexpr int kMargemDireita = 8;
-
-// The date or the time was rejected (also what a connection that did not open looks like).
-void AvisaErroDeComunicacao() {
-    MostraMensagem(Traduz(QStringLiteral("Houve um erro na comunicação")), Icone::Erro);
-}
 
 }  // namespace
 
 frmENVIO::frmENVIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmENVIO>()) {
-    ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
-    AplicaAparencia(this);
+    // The system menu too: closing the window from it ends the program as its close button does.
+    MontaJanela(this, *ui, Qt::WindowSystemMenuHint);
     ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
     ui->lnkDATA_HORA->installEventFilter(this);
     connect(ui->cmdFECHAR, &korBOTAO::Click, this, &frmENVIO::cmdFECHAR_Click);
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        tela->availableGeometry()));
-    }
     Form_Load();
 }
 
@@ -69,34 +49,7 @@ void frmENVIO::lnkDATA_HORA_Click() {
     // Switched off for the whole push: the pauses let clicks through, and a second push must not
     // start inside this one.
     HabilitaLink(false);
-    frmCONFIG::Carrega().Conectar();
-
-    bool sucesso = false;
-    const QDate hoje = QDate::currentDate();
-    sucesso = CKT_SetDeviceDate(NumEquipamento, static_cast<std::int16_t>(hoje.year()),
-                                static_cast<std::uint8_t>(hoje.month()),
-                                static_cast<std::uint8_t>(hoje.day())) != 0;
-    if (!sucesso) {
-        AvisaErroDeComunicacao();
-    } else {
-        Aguarda(kPausaEntreEnvios);
-        sucesso = false;
-        // Read now, after the pause, so the terminal gets the time it is when the time arrives.
-        const QTime agora = QTime::currentTime();
-        sucesso = CKT_SetDeviceTime(NumEquipamento, static_cast<std::uint8_t>(agora.hour()),
-                                    static_cast<std::uint8_t>(agora.minute()),
-                                    static_cast<std::uint8_t>(agora.second())) != 0;
-        if (!sucesso) {
-            AvisaErroDeComunicacao();
-        }
-        Aguarda(kPausaEntreEnvios);
-    }
-    if (sucesso) {
-        MostraMensagem(Traduz(QStringLiteral("Comunicação concluída com êxito!")),
-                       Icone::Informacao);
-    }
-
-    frmCONFIG::Carrega().Desconectar();
+    EnviaDataEHora(frmCONFIG::Carrega(), NumEquipamento);
     HabilitaLink(true);
 }
 

@@ -1,13 +1,13 @@
 #include "collection/frmcoleta.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 #include "platform/aparencia.h"
 #include "platform/eventos.h"
+#include "platform/montajanela.h"
+#include "platform/programa.h"
 #include "terminal/frmconfig.h"
 #include "translation/traduzform.h"
 #include "ui_frmcoleta.h"
@@ -20,17 +20,8 @@ constexpr int kMargemDireita = 12;
 }  // namespace
 
 frmCOLETA::frmCOLETA() : ui(std::make_unique<Ui::frmCOLETA>()), tmrCOLETA(new QTimer(this)) {
-    ui->setupUi(this);
-    AplicaAparencia(this);
-    // A close button the window refuses, and no minimize or maximize button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        QRect posicao(QPoint(), size());
-        posicao.moveCenter(tela->availableGeometry().center());
-        move(posicao.topLeft());
-    }
+    // Its close button stays: the window refuses what it asks (closeEvent).
+    MontaJanela(this, *ui);
 
     tmrCOLETA->setObjectName(QStringLiteral("tmrCOLETA"));
     tmrCOLETA->setSingleShot(true);
@@ -80,3 +71,27 @@ void frmCOLETA::keyPressEvent(QKeyEvent* evento) {
     }
     QWidget::keyPressEvent(evento);
 }
+
+void frmCOLETA::RecebeBatidas() {
+    valorInicialDaBarra_ = ui->prbPROGRESSO->Value();
+    const std::optional<QString> falha = ColetaDeBatidas(*this, frmCONFIG::Carrega())
+                                             .RecebeBatidas(CaminhoApp + "registros.txt",
+                                                            NumEquipamento);
+    frmCONFIG::Descarrega();
+    if (falha) {
+        RelataErro(*falha);
+    }
+    EncerraPrograma(0);
+}
+
+void frmCOLETA::MostraTotal(qint32 total) { ui->prbPROGRESSO->setMax(total); }
+
+void frmCOLETA::MostraGravados(qint32 gravados) {
+    const qint32 valor = valorInicialDaBarra_ + gravados;
+    if (ui->prbPROGRESSO->Value() != valor) ui->prbPROGRESSO->setValue(valor);
+}
+
+bool frmCOLETA::PararPedido() const { return !ui->cmdCANCELAR->Enabled(); }
+
+void frmCOLETA::ProcessaEventosDaJanela() { ProcessaEventos(); }
+

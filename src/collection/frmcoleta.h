@@ -4,20 +4,17 @@
 // terminal erase what was safely written, and ends the program. The operator can only ask it to
 // stop (the cancel button); it refuses every request to close it.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
-#include "collection/arquivodeexportacao.h"
-#include "collection/momentodabatida.h"
+#include "collection/coletadebatidas.h"
 
 namespace Ui {
 class frmCOLETA;
 }
-class frmCONFIG;
 
-class frmCOLETA : public QWidget {
+class frmCOLETA : public QWidget, private VistaDaColeta {
     Q_OBJECT
 
 public:
@@ -27,10 +24,9 @@ public:
     frmCOLETA();
     ~frmCOLETA() override;
 
-    /// The collection run. It never returns: it ends the program, with status 0 after a complete
-    /// or cut-short download, or with the error report (status 1) when the export file cannot be
-    /// opened or written or a record's date cannot be read; the terminal is then not asked to
-    /// erase anything.
+    /// The collection run (ColetaDeBatidas) with this window as its view and the settings window
+    /// as its link. It never returns: it unloads the settings window and ends the program, with
+    /// status 0 after a complete or cut-short download, or with the run's error report (status 1).
     [[noreturn]] void RecebeBatidas();
 
 protected:
@@ -45,27 +41,15 @@ private:
     void tmrCOLETA_Timer();
     void cmdCANCELAR_Click();
 
-    /// Writes the records of one batch, from `ponteiro` on. False when the operator asked to stop:
-    /// the records after the one just written are left.
-    bool RecebeLote(std::uintptr_t ponteiro, qint32 quantidade);
-    /// Adds the line of one clocking to the export file; a failure ends the program.
-    void GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador, qint32 terminal);
-    /// Lets the window breathe once per display frame: processing events and repainting cost far
-    /// more than a record, and the operator sees no more often than that.
-    void ProcessaEventosACadaQuadro();
-    /// Shows on the bar the records written so far.
-    void AtualizaBarra();
-    /// The end of a run that failed: the lines written so far are closed in the file, the link is
-    /// released, and the program ends with the error report `texto`.
-    [[noreturn]] void InterrompeComErro(const QString& texto);
+    // The run's view: the bar shows the records written against the terminal's total, and the
+    // cancel button's own state is the flag.
+    void MostraTotal(qint32 total) override;
+    void MostraGravados(qint32 gravados) override;
+    bool PararPedido() const override;
+    void ProcessaEventosDaJanela() override;
 
     std::unique_ptr<Ui::frmCOLETA> ui;
     QTimer* tmrCOLETA;
-    ArquivoDeExportacao arquivo_;
-    QElapsedTimer desdeOsUltimosEventos_;
-    qint64 linhasGravadas_ = 0;
-    // The bar's Value as the run counts it; it reaches the bar before every event processing and
-    // at every end, so whoever looks at the bar sees it exact, without a repaint request per
-    // record.
-    qint32 valorDaBarra_ = 0;
+    // The bar's Value when the run began; the run adds what it writes.
+    qint32 valorInicialDaBarra_ = 0;
 };

@@ -23,6 +23,11 @@ inline const QColor kFundoDeTexto{255, 255, 255};
 inline const QColor kFaceDeBotao{228, 231, 236};
 /// Texts of controls that are switched off.
 inline const QColor kTextoDesligado{150, 150, 162};
+
+/// The OLE colour values (CorOle) a window paints its text boxes with: white, and the system's
+/// button face (index 15) for a box that is switched off.
+inline constexpr quint32 kBrancoOle = 0x00FFFFFFu;
+inline constexpr quint32 kFaceDeBotaoOle = 0x8000000Fu;
 }  // namespace Aparencia
 
 /// The windows' palette: background, texts, text boxes and button faces in the program's colours.

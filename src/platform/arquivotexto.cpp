@@ -1,5 +1,6 @@
 #include "platform/arquivotexto.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -90,13 +91,16 @@ std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
 }
 
 bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro) {
-    ArquivoAnsiSaida arquivo;
-    const bool escrito = arquivo.AbreParaAcrescentar(caminho) && arquivo.EscreveLinha(linha);
-    if (!escrito && erro != nullptr) {
-        *erro = arquivo.Erro();
+    QFile arquivo(caminho);
+    const QByteArray bytes = CodificaAnsi(linha) + kFimDeLinha;
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
+        arquivo.write(bytes) != bytes.size()) {
+        if (erro != nullptr) {
+            *erro = Explica(caminho, arquivo.errorString());
+        }
+        return false;
     }
-    arquivo.Fecha();
-    return escrito;
+    return true;
 }
 
 bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro) {
@@ -116,34 +120,4 @@ bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString*
         return false;
     }
     return true;
-}
-
-bool ArquivoAnsiSaida::AbreParaAcrescentar(const QString& caminho) {
-    Fecha();
-    arquivo_.setFileName(caminho);
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        erro_ = Explica(caminho, arquivo_.errorString());
-        return false;
-    }
-    erro_.clear();
-    return true;
-}
-
-bool ArquivoAnsiSaida::EscreveLinha(const QString& linha) {
-    if (!arquivo_.isOpen()) {
-        erro_ = Explica(arquivo_.fileName(), QStringLiteral("the file is not open"));
-        return false;
-    }
-    const QByteArray bytes = CodificaAnsi(linha) + kFimDeLinha;
-    if (arquivo_.write(bytes) != bytes.size()) {
-        erro_ = Explica(arquivo_.fileName(), arquivo_.errorString());
-        return false;
-    }
-    return true;
-}
-
-void ArquivoAnsiSaida::Fecha() {
-    if (arquivo_.isOpen()) {
-        arquivo_.close();
-    }
 }

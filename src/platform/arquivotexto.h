@@ -3,7 +3,6 @@
 // byte so that the files stay interchangeable with the main application.
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,7 +23,9 @@ QString DecodificaAnsi(QByteArrayView bytes);
 std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr,
                                         qint64 limiteDeBytes = -1);
 
-/// Appends `linha` and CR LF to the end of the file, creating the file when it is missing.
+/// Appends `linha` and CR LF to the end of the file, creating the file when it is missing. The
+/// line is on its way to the disk when this returns (no buffer of ours), so nothing is lost when
+/// the program ends right after.
 /// False when the file cannot be opened or written; `erro`, when given, then tells why.
 bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro = nullptr);
 
@@ -32,24 +33,3 @@ bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* 
 /// old one's place only once it is wholly written, so a failure leaves the old file untouched.
 /// False when the file cannot be written; `erro`, when given, then tells why.
 bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro = nullptr);
-
-/// A text file held open for appending, line after line, for as long as a piece of work lasts.
-/// Every line reaches the file as it is written (no buffer of ours), so nothing is lost when the
-/// program ends right after.
-class ArquivoAnsiSaida {
-public:
-    /// Opens the file at its end, creating it when missing. False when it cannot be opened;
-    /// Erro() then tells why.
-    bool AbreParaAcrescentar(const QString& caminho);
-    /// Writes `linha` and CR LF. False when the file is not open or the write fails.
-    bool EscreveLinha(const QString& linha);
-    /// Closes the file; harmless when it is not open.
-    void Fecha();
-    bool EstaAberto() const { return arquivo_.isOpen(); }
-    /// The reason of the last failure, for the operator.
-    QString Erro() const { return erro_; }
-
-private:
-    QFile arquivo_;
-    QString erro_;
-};

@@ -177,16 +177,3 @@ QString FormataNumero(qint64 valor, int digitos) {
     const QString algarismos = QString::number(magnitude).rightJustified(digitos, u'0');
     return valor < 0 ? u'-' + algarismos : algarismos;
 }
-
-QString FormataData(const QDate& data) {
-    return QStringLiteral("%1/%2/%3")
-        .arg(data.day(), 2, 10, QChar(u'0'))
-        .arg(data.month(), 2, 10, QChar(u'0'))
-        .arg(data.year(), 4, 10, QChar(u'0'));
-}
-
-QString FormataHora(const QTime& hora) {
-    return QStringLiteral("%1:%2")
-        .arg(hora.hour(), 2, 10, QChar(u'0'))
-        .arg(hora.minute(), 2, 10, QChar(u'0'));
-}

@@ -1,12 +1,10 @@
 #pragma once
-// The number, date and time conversions the windows and the startup rely on, each in one place.
-// None of them depends on the computer's regional settings: the decimal point is always ".",
-// the date separator "/" and the time separator ":", as the main application expects them.
+// The number conversions the windows and the startup rely on, each in one place. None of them
+// depends on the computer's regional settings: the decimal point is always ".", as the main
+// application writes it.
 
-#include <QDate>
 #include <QString>
 #include <QStringView>
-#include <QTime>
 #include <QtGlobal>
 #include <optional>
 
@@ -40,10 +38,3 @@ std::optional<qint32> ArredondaParaInteiro(double valor);
 /// more; a negative number gets its minus sign before the zero-filled digits. With 3 digits:
 /// 7 gives "007", 1234 gives "1234", -7 gives "-007". With 10 digits: 12 gives "0000000012".
 QString FormataNumero(qint64 valor, int digitos);
-
-/// The date in the pattern "dd/mm/yyyy" (23/01/2017).
-QString FormataData(const QDate& data);
-
-/// The time of day in the pattern "hh:mm", 24-hour clock, seconds dropped (23:59:59 gives
-/// "23:59").
-QString FormataHora(const QTime& hora);

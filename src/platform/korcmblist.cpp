@@ -3,27 +3,32 @@
 #include "platform/aparencia.h"
 
 namespace {
-const char* const kEstilo = R"(
+QString Estilo() {
+    using namespace Aparencia;
+    return QStringLiteral(R"(
 korCMBLIST {
-    color: rgb(85, 84, 102);
-    background: rgb(255, 255, 255);
-    border: 1px solid rgb(139, 164, 194);
+    color: %1;
+    background: %2;
+    border: 1px solid %3;
     padding: 0px 2px;
 }
-korCMBLIST:disabled { color: rgb(150, 150, 162); background: rgb(228, 231, 236); }
+korCMBLIST:disabled { color: %4; background: %5; }
 korCMBLIST QAbstractItemView {
-    color: rgb(85, 84, 102);
-    background: rgb(255, 255, 255);
-    selection-background-color: rgb(139, 164, 194);
-    selection-color: rgb(255, 255, 255);
+    color: %1;
+    background: %2;
+    selection-background-color: %3;
+    selection-color: %2;
 }
-)";
+)")
+        .arg(kTexto.name(), kFundoDeTexto.name(), kBorda.name(), kTextoDesligado.name(),
+             kFaceDeBotao.name());
+}
 }  // namespace
 
 korCMBLIST::korCMBLIST(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setFont(FonteDasJanelas());
-    setStyleSheet(QString::fromLatin1(kEstilo));
+    setStyleSheet(Estilo());
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!adicionando_) {
             emit Click();

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int kInicioIngles = 10000;
-constexpr int kInicioEspanhol = 20000;
-
 QString SemCopia(const TextoDoCatalogo& t) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(kTextosDoCatalogo + t.inicio),
                                 t.tamanho);
@@ -25,11 +22,11 @@ QString StringDoRecurso(int numero) {
     if (dentro(numero)) {
         return SemCopia(kEntradasDoCatalogo[numero - 1].portugues);
     }
-    if (dentro(numero - kInicioIngles)) {
-        return SemCopia(kEntradasDoCatalogo[numero - kInicioIngles - 1].ingles);
+    if (dentro(numero - kInicioDoIngles)) {
+        return SemCopia(kEntradasDoCatalogo[numero - kInicioDoIngles - 1].ingles);
     }
-    if (dentro(numero - kInicioEspanhol)) {
-        return SemCopia(kEntradasDoCatalogo[numero - kInicioEspanhol - 1].espanhol);
+    if (dentro(numero - kInicioDoEspanhol)) {
+        return SemCopia(kEntradasDoCatalogo[numero - kInicioDoEspanhol - 1].espanhol);
     }
     return {};
 }

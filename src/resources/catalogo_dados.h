@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int kEntradasNoCatalogo = 6815;
+#include "resources/catalogo.h"
 
 /// Every text of the catalogue and of its index, one after another, without separators.
 extern const char16_t kTextosDoCatalogo[];

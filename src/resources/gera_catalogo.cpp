@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "resources/catalogo.h"
 
-constexpr int kEntradas = 6815;
+namespace {
 
 struct Entrada {
     QString portugues, ingles, espanhol;
@@ -118,9 +118,11 @@ int main(int argc, char** argv) {
         vistas.insert(maiusculas, numeroDaLinha);
         entradas.append({campos[1], campos[2], campos[3]});
     }
-    if (entradas.size() != kEntradas) {
+    if (entradas.size() != kEntradasNoCatalogo) {
         Falha(origem, linhas.size(),
-              QString("expected %1 entries, found %2").arg(kEntradas).arg(entradas.size()));
+              QString("expected %1 entries, found %2")
+                  .arg(kEntradasNoCatalogo)
+                  .arg(entradas.size()));
     }
 
     QList<ItemDoIndice> indice;

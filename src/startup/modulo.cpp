@@ -13,7 +13,7 @@
 #include "platform/conversoes.h"
 #include "platform/linhadecomando.h"
 #include "platform/programa.h"
-#include "startup/textos.h"
+#include "startup/split.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 #include "translation/traduz.h"

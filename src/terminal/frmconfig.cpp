@@ -2,19 +2,15 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
-#include <QStyle>
 
 #include "platform/aparencia.h"
-#include "platform/arquivotexto.h"
 #include "platform/conversoes.h"
-#include "platform/eventos.h"
 #include "platform/mensagem.h"
+#include "platform/montajanela.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
+#include "terminal/conexao.h"
 #include "terminal/configs.h"
 #include "terminal/figuradoterminal.h"
 #include "translation/traduz.h"
@@ -22,10 +18,6 @@
 #include "ui_frmconfig.h"
 
 namespace {
-
-// OLE colour values the list's handler paints the boxes with.
-constexpr quint32 kBrancoOle = 0x00FFFFFFu;
-constexpr quint32 kFaceDeBotaoOle = 0x8000000Fu;
 
 QPointer<frmCONFIG>& janelaUnica() {
     static QPointer<frmCONFIG> janela;
@@ -46,16 +38,7 @@ void frmCONFIG::Descarrega() { delete janelaUnica().data(); }
 bool frmCONFIG::EstaCarregado() { return !janelaUnica().isNull(); }
 
 frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
-    // The look first: the labels' own sizes in the form build on the window's font and palette.
-    AplicaAparencia(this);
-    ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        tela->availableGeometry()));
-    }
+    MontaJanela(this, *ui);
     ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
 
     connect(ui->cboTIPO, &korCMBLIST::Click, this, &frmCONFIG::cboTIPO_Click);
@@ -88,6 +71,7 @@ void frmCONFIG::Form_Load() {
 
 void frmCONFIG::cboTIPO_Click() {
     // A switched-off box keeps its text: both texts are saved, whatever the type.
+    using Aparencia::kBrancoOle, Aparencia::kFaceDeBotaoOle;
     const bool tcpIp = ui->cboTIPO->ListIndex() == TipoTcpIp;
     ui->txtIP->setEnabled(tcpIp);
     ui->txtIP->setBackColor(tcpIp ? kBrancoOle : kFaceDeBotaoOle);
@@ -116,10 +100,13 @@ void frmCONFIG::LerConfigs() {
     ui->txtPORTA->setText(leitura.valores.porta);
 }
 
+Configuracoes frmCONFIG::Valores() const {
+    return {ui->cboTIPO->ListIndex(), ui->txtIP->Text(), ui->txtPORTA->Text()};
+}
+
 void frmCONFIG::GravaConfigs() {
-    const Configuracoes valores{ui->cboTIPO->ListIndex(), ui->txtIP->Text(), ui->txtPORTA->Text()};
     QString erro;
-    if (!::GravaConfigs(ArquivoDeConfigs(NumEquipamento), valores, &erro)) {
+    if (!::GravaConfigs(ArquivoDeConfigs(NumEquipamento), Valores(), &erro)) {
         RelataErro(erro);
     }
 }
@@ -169,26 +156,6 @@ void frmCONFIG::closeEvent(QCloseEvent* evento) {
     EncerraPrograma(0);
 }
 
-void frmCONFIG::Conectar() {
-    if (ui->cboTIPO->ListIndex() == TipoSerial) {
-        const QString texto = ui->txtPORTA->Text();
-        const std::optional<qint32> porta = NumeroDaPorta(texto);
-        if (!porta) {
-            RelataErro(QStringLiteral("%1 \"%2\" (%3). %4")
-                           .arg(Traduz(QStringLiteral("O número da porta COM das configurações "
-                                                      "do equipamento está fora dos limites "
-                                                      "aceitos:")),
-                                texto, QDir::toNativeSeparators(ArquivoDeConfigs(NumEquipamento)),
-                                Traduz(QStringLiteral("Abra as configurações do equipamento e "
-                                                      "informe a porta COM correta."))));
-        }
-        CKT_RegisterSno(NumEquipamento, *porta);
-    } else {
-        // The address goes as typed, blanks included: no check of its form is made here.
-        const QByteArray endereco = CodificaAnsi(ui->txtIP->Text());
-        CKT_RegisterNet(NumEquipamento, endereco.constData());
-    }
-    Aguarda(0.5f);
-}
+void frmCONFIG::Conectar() { Conecta(NumEquipamento, Valores()); }
 
-void frmCONFIG::Desconectar() { CKT_UnregisterSnoNet(NumEquipamento); }
+void frmCONFIG::Desconectar() { Desconecta(NumEquipamento); }

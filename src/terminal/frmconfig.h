@@ -7,11 +7,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "terminal/configs.h"
+#include "terminal/ligacaoaoterminal.h"
+
 namespace Ui {
 class frmCONFIG;
 }
 
-class frmCONFIG : public QWidget {
+class frmCONFIG : public QWidget, public LigacaoAoTerminal {
     Q_OBJECT
 
 public:
@@ -25,18 +28,21 @@ public:
     /// Whether the single settings window is loaded now.
     static bool EstaCarregado();
 
-    /// Registers the terminal NumEquipamento with the terminal library by IP address or COM port,
-    /// as the settings say, then pauses half a second (window events keep being processed). The
-    /// library's answer is ignored: a failed link shows in the next call that talks to the
-    /// terminal. A COM port number beyond 32 bits, or a missing library, ends the program with the
-    /// error report.
-    void Conectar();
-    /// Releases the registration; the library's answer is ignored.
-    void Desconectar();
+    /// Registers the terminal NumEquipamento with the terminal library as the settings held in the
+    /// window say (Conecta).
+    void Conectar() override;
+    /// Releases the registration (Desconecta).
+    void Desconectar() override;
     /// Fills the three fields from the settings file of terminal NumEquipamento; without a file
     /// they stay as they are. Ends the program with the error report when the file exists but
     /// cannot be read.
     void LerConfigs();
+
+    /// "Concluir": saves the settings when the fields are right, confirms and ends the program;
+    /// otherwise tells which field to fill and leaves the window open.
+    void cmdCONCLUIR_Click();
+    /// "Cancelar": ends the program at once, unsaved.
+    void cmdCANCELAR_Click();
 
 protected:
     /// Closing the shown window by any other means than its buttons ends the program, unsaved.
@@ -48,10 +54,10 @@ private:
 
     void Form_Load();
     void cboTIPO_Click();
+    /// The settings as the window holds them now: the type chosen and the two texts.
+    Configuracoes Valores() const;
     bool ValidaCampos();
     void GravaConfigs();
-    void cmdCONCLUIR_Click();
-    void cmdCANCELAR_Click();
 
     std::unique_ptr<Ui::frmCONFIG> ui;
 };

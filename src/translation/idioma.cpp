@@ -17,9 +17,6 @@ QList<QString> TextosTraduzidos;
 
 namespace {
 
-constexpr qint32 kTextosNoCatalogo = 6815;
-constexpr int kInicioIngles = 10000;
-constexpr int kInicioEspanhol = 20000;
 // Only the first two lines count, and the main application writes a few bytes: a huge file in
 // its place (a mistake, a disk error) must not take the program's memory and end it.
 constexpr qint64 kBytesDoArquivoDeIdioma = 64 * 1024;
@@ -75,16 +72,16 @@ void LerIdioma() {
 }
 
 void CarregaTraducoes() {
-    QtdTextos = kTextosNoCatalogo;
+    QtdTextos = kEntradasNoCatalogo;
     const qint32 ultimo = QtdTextos;
     TextosOriginais = QList<QString>(ultimo + 1);
     TextosTraduzidos = QList<QString>(ultimo + 1);
     for (qint32 i = 1; i <= ultimo; ++i) {
         TextosOriginais[i] = StringDoRecurso(i);
         if (Idioma == 1) {
-            TextosTraduzidos[i] = StringDoRecurso(i + kInicioIngles);
+            TextosTraduzidos[i] = StringDoRecurso(i + kInicioDoIngles);
         } else if (Idioma == 2) {
-            TextosTraduzidos[i] = StringDoRecurso(i + kInicioEspanhol);
+            TextosTraduzidos[i] = StringDoRecurso(i + kInicioDoEspanhol);
         }
     }
 }

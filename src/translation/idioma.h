@@ -11,7 +11,7 @@
 /// 0 Portuguese (texts shown as written, no catalogue), 1 English, 2 Spanish. Set by LerIdioma.
 extern quint8 Idioma;
 
-/// Number of catalogue entries once loaded (6815); 0 while nothing is loaded.
+/// Number of catalogue entries once loaded (kEntradasNoCatalogo); 0 while nothing is loaded.
 extern qint32 QtdTextos;
 
 /// Slots 0 to QtdTextos: slot i holds the Portuguese text of entry i, and the same slot of

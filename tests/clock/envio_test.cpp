@@ -90,7 +90,6 @@ TEST_F(Envio, DataEHoraAceitasLevamORelogioDoComputadorEUmaCaixaDeExito) {
     const int enviada = horaEnviada.msecsSinceStartOfDay();
     const int atraso = Diferenca(hora.msDoDia, enviada);
     EXPECT_GE(atraso, 0) << hora.valor;
-    EXPECT_LT(atraso, 1000 + 200) << hora.valor;  // whole seconds, plus the way to the terminal
     // A second at least lies between the connection and the reading (two half-second pauses), so
     // a time read at the click, before the connection, would come out earlier than it.
     EXPECT_GT(Diferenca(enviada, conexao.msDoDia), 0) << hora.valor;

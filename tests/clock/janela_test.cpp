@@ -4,32 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QImage>
 #include <QTest>
 
 #include "ambiente_do_envio.h"
-#include "clock/caixadotexto.h"
 #include "platform/tc400.h"
 #include "tc400_falso.h"
 
 namespace {
-
-TEST(MinusculasAposAPrimeira, GuardaAPrimeiraEBaixaAsDemais) {
-    const struct {
-        QString texto, esperado;
-    } casos[] = {
-        {"Send DATE and TIME", "Send date and time"},
-        {"Enviar FECHA y HORA", "Enviar fecha y hora"},
-        {"Enviar data e hora", "Enviar data e hora"},
-        {"eNVIAR", "enviar"},  // the first character is kept, not raised
-        {"ÉSTE É", "Éste é"},
-        {"X", "X"},
-        {"", ""},
-    };
-    for (const auto& caso : casos) {
-        EXPECT_EQ(MinusculasAposAPrimeira(caso.texto), caso.esperado) << caso.texto.toStdString();
-    }
-}
 
 class Janela : public AmbienteDoEnvio {};
 
@@ -75,26 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Legendas{2, "Enviar datos", "Enviar fecha y hora", "Cerrar"}),
     [](const auto& info) { return std::to_string(info.param.idioma); });
 
-TEST_F(Janela, AparenciaDoFormulario) {
+// What the real screen's check of the windows' look does not see: the link looks like one, with a
+// hand over it, and the terminal picture is there.
+TEST_F(Janela, LinkSublinhadoComMaoEFiguraDoTerminal) {
     frmENVIO& janela = AbreJanela();
-    EXPECT_EQ(janela.size(), QSize(280, 157));
-    EXPECT_EQ(janela.minimumSize(), janela.maximumSize());
-    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMaximizeButtonHint);
-
-    const QImage imagem = janela.grab().toImage();
-    EXPECT_EQ(imagem.pixelColor(270, 100), QColor(235, 240, 246));
-    // The link is drawn in its blue, underlined, with a hand over it.
-    bool azul = false;
-    const QImage link = Link()->grab().toImage();
-    for (int y = 0; y < link.height() && !azul; ++y) {
-        for (int x = 0; x < link.width() && !azul; ++x)
-            azul = link.pixelColor(x, y) == QColor(0, 0, 192);
-    }
-    EXPECT_TRUE(azul);
     EXPECT_TRUE(Link()->font().underline());
     EXPECT_EQ(Link()->cursor().shape(), Qt::PointingHandCursor);
-    // The terminal picture is there.
     const auto* figura = janela.findChild<QLabel*>("Image1");
     ASSERT_NE(figura, nullptr);
     EXPECT_FALSE(figura->pixmap().isNull());

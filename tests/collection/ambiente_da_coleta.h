@@ -1,7 +1,6 @@
 #pragma once
-// The program folder of each test of the collection (see ambiente_do_programa.h), with the
-// terminal library beside the program as it ships and the terminal's records in a file of its
-// own.
+// The program folder of each test of the collection window (see ambiente_da_janela.h), with the
+// terminal's records in a file of its own.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ambiente_do_programa.h"
+#include "ambiente_da_janela.h"
 #include "collection/frmcoleta.h"
 #include "platform/korbotao.h"
 #include "platform/korprgbar.h"
@@ -42,18 +41,8 @@ inline std::string LinhaEsperada(qint32 pessoa, int ano, int mes, int dia, int h
     return linha;
 }
 
-class AmbienteDaColeta : public teste::AmbienteDoPrograma {
+class AmbienteDaColeta : public teste::AmbienteDaJanela<frmCOLETA> {
 protected:
-    void SetUp() override {
-        AmbienteDoPrograma::SetUp();
-        PoeBibliotecaNaPasta();
-    }
-
-    void TearDown() override {
-        janela_.reset();
-        AmbienteDoPrograma::TearDown();
-    }
-
     /// Starts the simulator as terminal 12 holding `batidas`, with the extra flags `opcoes`, and
     /// saves settings that reach it by TCP-IP.
     void IniciaTerminal(const std::vector<Batida>& batidas,
@@ -89,13 +78,6 @@ protected:
         return teste::LeLinhas(ArquivoDeRegistros().toStdString());
     }
 
-    /// Loads the window (Form_Load runs) and shows it, as the startup dispatch does.
-    frmCOLETA& AbreJanela() {
-        janela_ = std::make_unique<frmCOLETA>();
-        janela_->show();
-        return *janela_;
-    }
-
     /// What the start timer does on its tick: switches itself off and runs the collection. The
     /// end of the program comes back as its status.
     int ExecutaColeta() {
@@ -111,6 +93,4 @@ protected:
     korPRGBAR* Barra() const { return janela_->findChild<korPRGBAR*>("prbPROGRESSO"); }
     korBOTAO* Cancelar() const { return janela_->findChild<korBOTAO*>("cmdCANCELAR"); }
     QTimer* Timer() const { return janela_->findChild<QTimer*>("tmrCOLETA"); }
-
-    std::unique_ptr<frmCOLETA> janela_;
 };

@@ -1,5 +1,6 @@
-// The collection window itself: what loading it does, its look and texts, and that it cannot be
-// closed.
+// The collection window itself: what loading it does, its texts, that it cannot be closed, and
+// the run through it. Its size, colours and place on the screen are checked on the real screen
+// (tests/e2e/scenarios/look.py).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include "ambiente_da_coleta.h"
+#include "platform/aparencia.h"
+#include "tc400_falso.h"
 
 namespace {
 
@@ -29,51 +32,6 @@ TEST_F(JanelaDaColeta, CarregarPreparaABarraOTimerEAsConfiguracoes) {
     EXPECT_TRUE(Timer()->isSingleShot());
     EXPECT_EQ(Timer()->interval(), 100);
     Timer()->stop();
-}
-
-TEST_F(JanelaDaColeta, FormularioComoDesenhado) {
-    frmCOLETA& janela = AbreJanela();
-    Timer()->stop();
-    EXPECT_EQ(janela.objectName(), "frmCOLETA");
-    EXPECT_EQ(janela.size(), QSize(295, 130));
-    EXPECT_EQ(janela.minimumSize(), janela.maximumSize());
-    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(janela.windowFlags() & Qt::WindowMaximizeButtonHint);
-
-    const struct {
-        const char* nome;
-        QRect lugar;
-        const char* texto;
-        qreal pontos;
-        bool negrito;
-    } rotulos[] = {
-        {"Label1", {12, 12, 134, 18}, "Receber Dados", 12, true},
-        {"Label6", {108, 48, 67, 16}, "Coletando", 9.75, false},
-        {"Label2", {172, 48, 17, 16}, "...", 9.75, false},
-    };
-    for (const auto& r : rotulos) {
-        QLabel* rotulo = Rotulo(r.nome);
-        ASSERT_NE(rotulo, nullptr) << r.nome;
-        // Where the design's font is missing, a label may grow to the right for its text, and
-        // "..." follows the activity text wherever it ends (TextosInteirosLadoALado).
-        EXPECT_EQ(rotulo->y(), r.lugar.y()) << r.nome;
-        EXPECT_EQ(rotulo->height(), r.lugar.height()) << r.nome;
-        EXPECT_GE(rotulo->width(), r.lugar.width()) << r.nome;
-        if (std::string_view(r.nome) != "Label2") {
-            EXPECT_EQ(rotulo->x(), r.lugar.x()) << r.nome;
-        }
-        EXPECT_EQ(rotulo->text(), r.texto);
-        EXPECT_DOUBLE_EQ(rotulo->font().pointSizeF(), r.pontos) << r.nome;
-        EXPECT_EQ(rotulo->font().bold(), r.negrito) << r.nome;
-        EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), QColor(85, 84, 102)) << r.nome;
-    }
-    EXPECT_EQ(Barra()->geometry(), QRect(16, 68, 257, 25));
-    EXPECT_EQ(Cancelar()->geometry(), QRect(96, 100, 85, 20));
-    EXPECT_EQ(Cancelar()->Text(), "Cancelar");
-    EXPECT_DOUBLE_EQ(Cancelar()->font().pointSizeF(), 8.25);
-
-    const QImage imagem = janela.grab().toImage();
-    EXPECT_EQ(imagem.pixelColor(280, 20), QColor(235, 240, 246));
 }
 
 struct Legendas {
@@ -126,7 +84,7 @@ TEST_P(LegendasDaColeta, TextosInteirosLadoALado) {
 
     // As painted: the activity text is drawn whole, up to where "..." begins.
     const QImage imagem = janela.grab().toImage();
-    const QColor fundo(235, 240, 246);
+    const QColor fundo = Aparencia::kFundo;
     int ultimaColunaDaAtividade = -1;
     for (int x = atividade->x(); x < reticencias->x(); ++x) {
         for (int y = atividade->y(); y <= atividade->geometry().bottom(); ++y) {
@@ -165,6 +123,63 @@ TEST_F(JanelaDaColeta, RecusaTodoPedidoDeFechar) {
     QTest::mouseClick(Cancelar(), Qt::LeftButton);
     EXPECT_FALSE(Cancelar()->Enabled());
     tentaFechar();
+}
+
+// The run through the window, against a fake terminal library: the cancel button is the run's
+// flag, the settings window its link, and a failure becomes the error report.
+class ColetaPelaJanela : public JanelaDaColeta {
+protected:
+    void SetUp() override {
+        JanelaDaColeta::SetUp();
+        falso_.registros = {{100, "2017-01-23 08:10:30"}, {101, "2017-01-23 08:11:30"},
+                            {102, "2017-01-23 08:12:30"}, {103, "2017-01-23 08:13:30"}};
+        falso_.porLote = 3;
+        DefineFuncoesTc400(falso_.Tabela());
+    }
+
+    teste::Tc400Falso falso_;
+};
+
+// A click before the download has started does not keep it from starting: the first record still
+// comes, whether the click came before the run or in the half-second pause after the connection.
+TEST_F(ColetaPelaJanela, CancelarAntesDoDownloadAindaBaixaOPrimeiro) {
+    for (const bool naPausaDaConexao : {false, true}) {
+        SCOPED_TRACE(naPausaDaConexao ? "in the pause" : "before the run");
+        QFile::remove(ArquivoDeRegistros());
+        falso_.chamadas.clear();
+        AbreJanela();
+        if (naPausaDaConexao) {
+            korBOTAO* botao = Cancelar();
+            QMetaObject::invokeMethod(
+                botao, [botao] { QTest::mouseClick(botao, Qt::LeftButton); },
+                Qt::QueuedConnection);
+        } else {
+            QTest::mouseClick(Cancelar(), Qt::LeftButton);
+            ASSERT_FALSE(Cancelar()->Enabled());
+        }
+        EXPECT_EQ(ExecutaColeta(), 0);
+
+        EXPECT_FALSE(Cancelar()->Enabled());
+        EXPECT_EQ(LinhasDosRegistros(),
+                  std::vector<std::string>{LinhaEsperada(100, 2017, 1, 23, 8, 10, 12)});
+        EXPECT_EQ(Barra()->Value(), 1);
+        EXPECT_THAT(falso_.chamadas,
+                    ::testing::ElementsAre("CKT_RegisterNet 12 ", "CKT_GetClockingRecordEx 12",
+                                           "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
+                                           "CKT_UnregisterSnoNet 12"));
+        EXPECT_FALSE(frmCONFIG::EstaCarregado()) << "the settings window is unloaded at the end";
+        EXPECT_TRUE(mensagens_.empty());
+    }
+}
+
+TEST_F(ColetaPelaJanela, FalhaEncerraComRelatoEStatus1) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArquivoDeRegistros()));
+    EXPECT_EQ(ExecutaColeta(), 1);
+    EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
+    EXPECT_TRUE(mensagens_[0].texto.contains("registros.txt")) << mensagens_[0].texto.toStdString();
+    EXPECT_FALSE(frmCONFIG::EstaCarregado());
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_P(ConfigsEstranhasTeste, JanelaAbreConectaSemCairEPodeSalvar) {
     Controle<korCMBLIST>("cboTIPO")->setListIndex(TipoTcpIp);
     Controle<korTEXT>("txtIP")->setText("10.0.0.5");
     const QString portaMostrada = porta->Text();
-    EXPECT_EQ(StatusDoFim([] { Controle<korBOTAO>("cmdCONCLUIR")->click(); }), 0);
+    EXPECT_EQ(StatusDoFim([] { frmCONFIG::Carrega().cmdCONCLUIR_Click(); }), 0);
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_EQ(mensagens_[0].icone, Icone::Informacao);
     const LeituraDeConfigs salvas = LerConfigs(arquivo);

@@ -7,6 +7,7 @@
 
 #include "arquivo_temporario.h"
 #include "platform/programa.h"
+#include "resources/catalogo.h"
 #include "translation/idioma.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
 
     if (Idioma > 2) std::abort();
     const bool carregado =
-        QtdTextos == 6815 && TextosOriginais.size() == 6816 && TextosTraduzidos.size() == 6816;
+        QtdTextos == kEntradasNoCatalogo && TextosOriginais.size() == kEntradasNoCatalogo + 1 &&
+        TextosTraduzidos.size() == kEntradasNoCatalogo + 1;
     if (carregado != (Idioma != 0)) std::abort();
     if (Idioma == 0 && (!TextosOriginais.isEmpty() || QtdTextos != 0)) std::abort();
     return 0;

@@ -111,24 +111,6 @@ TEST_F(ArquivoTexto, FalhasDizemOndeEPorque) {
     erro.clear();
     EXPECT_FALSE(GravaLinhasAnsi(Caminho("sem-pasta/config.ini"), {"x"}, &erro));
     EXPECT_FALSE(erro.isEmpty());
-
-    ArquivoAnsiSaida fechado;
-    EXPECT_FALSE(fechado.EscreveLinha("x"));
-}
-
-TEST_F(ArquivoTexto, SaidaAbertaEntregaCadaLinhaNaHora) {
-    const QString caminho = Caminho("registros.txt");
-    Grava(caminho, "anterior\r\n");
-    ArquivoAnsiSaida saida;
-    ASSERT_TRUE(saida.AbreParaAcrescentar(caminho)) << saida.Erro().toStdString();
-    ASSERT_TRUE(saida.EscreveLinha("0000000000000000123423/01/201708:05E0000000001"));
-    // Read while the file is still open: the program may end right after a line.
-    EXPECT_EQ(Conteudo(caminho),
-              QByteArray("anterior\r\n0000000000000000123423/01/201708:05E0000000001\r\n"));
-    ASSERT_TRUE(saida.EscreveLinha(""));
-    saida.Fecha();
-    EXPECT_FALSE(saida.EstaAberto());
-    EXPECT_TRUE(Conteudo(caminho).endsWith("E0000000001\r\n\r\n"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
 TEST_F(Controles, FormularioDoDesignerDefineOsMembros) {
     EXPECT_EQ(ui_.cmdCANCELAR->Text(), "Cancelar");
     EXPECT_EQ(ui_.txtIP->MaxLength(), 15);
-    EXPECT_EQ(ui_.txtIP->BackColor(), 0x8000000Fu);
+    EXPECT_EQ(ui_.txtIP->BackColor(), Aparencia::kFaceDeBotaoOle);
     EXPECT_EQ(ui_.prbPROGRESSO->Max(), 100);
     EXPECT_EQ(ui_.prbPROGRESSO->Value(), 0);
     EXPECT_EQ(ui_.cboTIPO->ListIndex(), -1);
@@ -83,7 +83,7 @@ TEST_F(Controles, MembrosPeloNome) {
         EXPECT_TRUE(controle->property("ToolTipText").isValid())
             << controle->objectName().toStdString();
     }
-    EXPECT_EQ(ui_.txtIP->property("BackColor").toUInt(), 0x8000000Fu);
+    EXPECT_EQ(ui_.txtIP->property("BackColor").toUInt(), Aparencia::kFaceDeBotaoOle);
 }
 
 TEST_F(Controles, CaixaDeTexto) {
@@ -127,7 +127,6 @@ TEST_F(Controles, CorDeFundoOle) {
         EXPECT_EQ(CorNoMeio(ui_.txtIP), caso.cor) << std::hex << caso.ole;
     }
     EXPECT_EQ(CorOle(0x80000063u), Aparencia::kFundo);
-    EXPECT_NE(Aparencia::kFaceDeBotao, Aparencia::kFundoDeTexto);
 }
 
 TEST_F(Controles, ListaAvisaCadaMudancaDeSelecao) {

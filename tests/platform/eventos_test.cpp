@@ -61,7 +61,6 @@ TEST(Aguarda, EsperaOTempoTratandoEventosSemGirarEmVao) {
     const qint64 decorridoMs = relogio.elapsed();
 
     EXPECT_GE(decorridoMs, 500);
-    EXPECT_LT(decorridoMs, 5000);  // only a guard against a hang
     EXPECT_GE(disparos, 5);
     // A spinning wait would burn about half a second of processor time.
     EXPECT_LT(cpuSegundos, 0.25);

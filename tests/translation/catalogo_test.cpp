@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr int kEntradas = 6815;
+constexpr int kEntradas = kEntradasNoCatalogo;
 
 QString Pt(int i) { return StringDoRecurso(i); }
-QString En(int i) { return StringDoRecurso(i + 10000); }
-QString Es(int i) { return StringDoRecurso(i + 20000); }
+QString En(int i) { return StringDoRecurso(i + kInicioDoIngles); }
+QString Es(int i) { return StringDoRecurso(i + kInicioDoEspanhol); }
 
 TEST(Catalogo, TresFaixasCheiasENadaForaDelas) {
     for (int i = 1; i <= kEntradas; ++i) {
@@ -22,7 +22,8 @@ TEST(Catalogo, TresFaixasCheiasENadaForaDelas) {
         ASSERT_FALSE(En(i).isEmpty()) << i;
         ASSERT_FALSE(Es(i).isEmpty()) << i;
     }
-    for (int numero : {-1, 0, 6816, 10000, 16816, 20000, 26816, 30001}) {
+    for (int numero : {-1, 0, kEntradas + 1, kInicioDoIngles, kInicioDoIngles + kEntradas + 1,
+                       kInicioDoEspanhol, kInicioDoEspanhol + kEntradas + 1, 30001}) {
         EXPECT_TRUE(StringDoRecurso(numero).isEmpty()) << numero;
     }
 }

@@ -84,23 +84,24 @@ TEST_F(LeituraDoIdioma, PastaComONomeDoArquivoNaoConta) {
 
 TEST_F(LeituraDoIdioma, InglesCarregaAsDuasFaces) {
     EscolheIdioma(1);
-    EXPECT_EQ(QtdTextos, 6815);
-    ASSERT_EQ(TextosOriginais.size(), 6816);
-    ASSERT_EQ(TextosTraduzidos.size(), 6816);
+    EXPECT_EQ(QtdTextos, kEntradasNoCatalogo);
+    ASSERT_EQ(TextosOriginais.size(), kEntradasNoCatalogo + 1);
+    ASSERT_EQ(TextosTraduzidos.size(), kEntradasNoCatalogo + 1);
     EXPECT_TRUE(TextosOriginais[0].isEmpty());
     EXPECT_TRUE(TextosTraduzidos[0].isEmpty());
     EXPECT_EQ(TextosOriginais[3525], QString::fromUtf8("Configurações"));
     EXPECT_EQ(TextosTraduzidos[3525], "Settings");
     // The last slot too, from the English range, whatever text the translators gave it.
-    EXPECT_EQ(TextosOriginais[6815], StringDoRecurso(6815));
-    EXPECT_EQ(TextosTraduzidos[6815], StringDoRecurso(16815));
+    EXPECT_EQ(TextosOriginais[kEntradasNoCatalogo], StringDoRecurso(kEntradasNoCatalogo));
+    EXPECT_EQ(TextosTraduzidos[kEntradasNoCatalogo],
+              StringDoRecurso(kInicioDoIngles + kEntradasNoCatalogo));
 }
 
 TEST_F(LeituraDoIdioma, EspanholCarregaAsDuasFaces) {
     EscolheIdioma(2);
     EXPECT_EQ(TextosOriginais[641], "Fechar");
     EXPECT_EQ(TextosTraduzidos[641], "Cerrar");
-    EXPECT_EQ(TextosTraduzidos[1], StringDoRecurso(20001));
+    EXPECT_EQ(TextosTraduzidos[1], StringDoRecurso(kInicioDoEspanhol + 1));
 }
 
 TEST_F(LeituraDoIdioma, CodigoDasLinhasSemArquivo) {

@@ -1,4 +1,4 @@
-#include "startup/textos.h"
+#include "startup/split.h"
 
 QStringList Split(const QString& texto, const QString& delimitador) {
     QStringList pecas;

@@ -1,5 +1,5 @@
 #pragma once
-// Small string routines of the startup.
+// How the startup cuts the command line's text into its words.
 
 #include <QString>
 #include <QStringList>

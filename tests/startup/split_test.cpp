@@ -1,4 +1,4 @@
-#include "startup/textos.h"
+#include "startup/split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+#pragma once
+// The clock push, apart from its window: the steps that set the terminal's date and time to the
+// computer's clock, and the one message box that tells the operator how it went.
+
+#include <QtGlobal>
+
+class LigacaoAoTerminal;
+
+/// One push to terminal `terminal`: connect through `ligacao`, send today's date, half a second
+/// later the time read at that moment, half a second more (taken or not), then disconnect. A
+/// refused date sends no time. Exactly one message box: "Houve um erro na comunicação" as soon as
+/// the date or the time is refused (also what a link that did not open looks like), or the
+/// success message once both were taken. Window events keep being handled during the pauses.
+/// True when the terminal took both.
+bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal);

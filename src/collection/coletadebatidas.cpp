@@ -1,0 +1,190 @@
+#include "collection/coletadebatidas.h"
+
+#include <QDir>
+#include <cstring>
+
+#include "collection/registrodebatida.h"
+#include "platform/arquivotexto.h"
+#include "platform/tc400.h"
+#include "terminal/ligacaoaoterminal.h"
+#include "translation/traduz.h"
+
+namespace {
+
+constexpr char kMarcadorDeEntrada = 'E';
+
+// Every report of a failed run ends the same way: the operator must know the terminal still
+// holds every record.
+QString NadaApagado() {
+    return Traduz(QStringLiteral("Nenhuma batida foi apagada do equipamento."));
+}
+
+// What went wrong with the export file, the file and the system's reason, and what to check.
+QString FalhaNoArquivo(const QString& falha, const QString& arquivo, const QString& motivo,
+                       const QString& conselho) {
+    return QStringLiteral("%1 %2 (%3). %4 %5")
+        .arg(falha, QDir::toNativeSeparators(arquivo), motivo, conselho, NadaApagado());
+}
+
+QString FalhaDeGravacao(const QString& arquivo, const QString& motivo) {
+    return FalhaNoArquivo(
+        Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")), arquivo, motivo,
+        Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
+                              "pasta do programa, e faça a coleta de novo.")));
+}
+
+}  // namespace
+
+ColetaDeBatidas::ColetaDeBatidas(VistaDaColeta& vista, LigacaoAoTerminal& ligacao, Ritmo ritmo)
+    : vista_(vista), ligacao_(ligacao), ritmo_(ritmo) {}
+
+std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qint32 terminal) {
+    caminho_ = arquivo;
+    terminal_ = terminal;
+    gravados_ = 0;
+    totalInformado_ = 0;
+    falha_.reset();
+
+    QString motivo;
+    if (!arquivo_.Abre(caminho_, &motivo)) {
+        // Before connecting: the terminal is not touched.
+        return FalhaNoArquivo(
+            Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), caminho_, motivo,
+            Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário tem "
+                                  "permissão de gravação nela.")));
+    }
+    ligacao_.Conectar();
+    const Desfecho desfecho = Baixa();
+    vista_.MostraGravados(gravados_);
+    if (desfecho == Desfecho::Falhou) {
+        return Interrompe(*falha_);
+    }
+    // On disk before anything is erased: the clear below must never outrun the lines.
+    if (!arquivo_.Fecha(&motivo)) {
+        return Interrompe(FalhaDeGravacao(caminho_, motivo));
+    }
+    if (PodeApagar(desfecho)) {
+        CKT_ClearClockingRecord(terminal_, 0, 0);
+    }
+    ligacao_.Desconectar();
+    return std::nullopt;
+}
+
+ColetaDeBatidas::Desfecho ColetaDeBatidas::Baixa() {
+    qint32 handle = 0;
+    if (CKT_GetClockingRecordEx(terminal_, &handle) == 0) {
+        return Desfecho::Interrompido;
+    }
+    qint32 total = 0;
+    desdeOsUltimosEventos_.start();
+    for (;;) {
+        // A library that leaves these untouched on some answer must not make the run read a batch
+        // it already freed (duplicate lines) or free it twice.
+        qint32 quantidade = 0;
+        std::uintptr_t ponteiro = 0;
+        const qint32 resposta = CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
+        if (total > 0) {
+            vista_.MostraTotal(total);
+            totalInformado_ = total;
+        }
+        if (resposta == 0) {
+            return Desfecho::Interrompido;
+        }
+        const bool seguir = RecebeLote(ponteiro, quantidade);
+        if (ponteiro != 0) {
+            CKT_FreeMemory(ponteiro);
+        }
+        if (falha_) {
+            return Desfecho::Falhou;
+        }
+        if (!seguir) {
+            return Desfecho::Interrompido;
+        }
+        if (resposta == 1) {
+            return Desfecho::Completo;
+        }
+        if (vista_.PararPedido()) {
+            return Desfecho::Interrompido;
+        }
+        ProcessaEventosACadaQuadro();
+    }
+}
+
+bool ColetaDeBatidas::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
+    for (qint32 i = 0; i < quantidade; ++i) {
+        RegistroDeBatida registro;
+        std::memcpy(registro.bytes.data(), reinterpret_cast<const void*>(ponteiro),
+                    kBytesDoRegistro);
+        ponteiro += kBytesDoRegistro;
+
+        const auto momento = LeMomentoDaBatida(registro.Texto());
+        if (!momento) {
+            const auto texto = registro.Texto();
+            const void* nul = std::memchr(texto.data(), '\0', texto.size());
+            const qsizetype tamanho =
+                nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
+            falha_ = QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
+                         .arg(Traduz(QStringLiteral(
+                                  "O equipamento enviou uma batida com data e hora ilegíveis")),
+                              DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                              Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
+                              Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado());
+            return false;
+        }
+        if (!GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada)) {
+            return false;
+        }
+        // The flag is looked at after every record, so at most one record follows a click that
+        // was handled; the events themselves wait for the next frame.
+        if (vista_.PararPedido()) {
+            return false;
+        }
+        if ((i + 1) % qMax(ritmo_.registrosEntreRelogios, 1) == 0) {
+            ProcessaEventosACadaQuadro();
+        }
+    }
+    return true;
+}
+
+bool ColetaDeBatidas::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador) {
+    const auto linha = FormataLinha(pessoa, momento, marcador, terminal_);
+    if (!linha) {
+        // The record reader only gives real dates of four-digit years: the number is to blame.
+        falha_ = QStringLiteral("%1 (%2). %3 %4")
+                     .arg(Traduz(QStringLiteral(
+                              "O número do equipamento não cabe no arquivo de batidas")),
+                          QString::number(terminal_),
+                          Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
+                          NadaApagado());
+        return false;
+    }
+    QString motivo;
+    if (!arquivo_.Acrescenta(*linha, &motivo)) {
+        falha_ = FalhaDeGravacao(caminho_, motivo);
+        return false;
+    }
+    ++gravados_;
+    return true;
+}
+
+void ColetaDeBatidas::ProcessaEventosACadaQuadro() {
+    if (desdeOsUltimosEventos_.elapsed() >= ritmo_.quadroMs) {
+        vista_.MostraGravados(gravados_);
+        vista_.ProcessaEventosDaJanela();
+        desdeOsUltimosEventos_.start();
+    }
+}
+
+bool ColetaDeBatidas::PodeApagar(Desfecho desfecho) const {
+    return desfecho == Desfecho::Completo && (totalInformado_ <= 0 || gravados_ == totalInformado_);
+}
+
+QString ColetaDeBatidas::Interrompe(const QString& falha) {
+    QString motivo;
+    QString relato = falha;
+    if (!arquivo_.Fecha(&motivo) && falha.indexOf(motivo) < 0) {
+        relato += QLatin1Char('\n') + FalhaDeGravacao(caminho_, motivo);
+    }
+    ligacao_.Desconectar();
+    return relato;
+}

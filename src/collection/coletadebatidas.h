@@ -1,0 +1,88 @@
+#pragma once
+// The collection run, apart from any window: it downloads every clocking record of the terminal
+// batch by batch into the export file, decides when the download is complete and when the terminal
+// may erase what was written, and says what a failure ends with. The collection window is its view
+// (the progress bar, the cancel flag, the moments the window may handle its events) and the
+// settings window its link to the terminal.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <optional>
+
+#include "collection/arquivodeexportacao.h"
+#include "collection/momentodabatida.h"
+
+class LigacaoAoTerminal;
+
+/// What the run shows and asks of its window while it goes.
+class VistaDaColeta {
+public:
+    /// A poll reported `total` records (above 0) in the terminal.
+    virtual void MostraTotal(qint32 total) = 0;
+    /// The run has written `gravados` records so far. Told before every event handling and at the
+    /// end, not after every record.
+    virtual void MostraGravados(qint32 gravados) = 0;
+    /// Whether the operator asked the run to stop.
+    virtual bool PararPedido() const = 0;
+    /// Lets the window handle what is pending: clicks, repaints.
+    virtual void ProcessaEventosDaJanela() = 0;
+
+protected:
+    ~VistaDaColeta() = default;
+};
+
+class ColetaDeBatidas {
+public:
+    /// How often the run lets the window handle its events. Handling events and repainting cost
+    /// far more than a record, and the operator sees no more often than once a display frame; the
+    /// clock itself costs about a record, so within a batch it is read once per
+    /// `registrosEntreRelogios` records. Zero and one: after every record and every poll.
+    struct Ritmo {
+        qint64 quadroMs = 16;
+        qint32 registrosEntreRelogios = 64;
+    };
+
+    ColetaDeBatidas(VistaDaColeta& vista, LigacaoAoTerminal& ligacao, Ritmo ritmo);
+    ColetaDeBatidas(VistaDaColeta& vista, LigacaoAoTerminal& ligacao)
+        : ColetaDeBatidas(vista, ligacao, Ritmo{}) {}
+
+    /// One run of terminal `terminal` into the export file `arquivo`. Nothing when it ended as a
+    /// run should: complete (the terminal then asked to erase, if every record it announced was
+    /// written) or cut short (failed start, failed poll, cancel; nothing erased). Otherwise the
+    /// report for the operator, in the chosen language, of what failed: the export file could not
+    /// be opened (the terminal is then not touched) or written, a record's date could not be
+    /// read, the terminal number does not fit a line. The lines written stay whole, the file is
+    /// closed and the link released, and nothing is erased.
+    std::optional<QString> RecebeBatidas(const QString& arquivo, qint32 terminal);
+
+private:
+    enum class Desfecho { Completo, Interrompido, Falhou };
+
+    /// Polls until the download ends; what ended it.
+    Desfecho Baixa();
+    /// Writes the records of one batch, from `ponteiro` on. False when the run must stop after
+    /// the record just written (the operator asked, or a record failed).
+    bool RecebeLote(std::uintptr_t ponteiro, qint32 quantidade);
+    /// Adds the line of one clocking to the export file. False, the failure noted, when it cannot.
+    bool GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador);
+    void ProcessaEventosACadaQuadro();
+    /// Only what this run wrote may go: a download that announced more records than it delivered
+    /// (or fewer) leaves the terminal as it is, and the next run takes them again.
+    bool PodeApagar(Desfecho desfecho) const;
+    /// The end of a failed run: the lines written are closed in the file, the link released, and
+    /// the report of `falha` (with the closing's own failure, when it adds one) returned.
+    QString Interrompe(const QString& falha);
+
+    VistaDaColeta& vista_;
+    LigacaoAoTerminal& ligacao_;
+    const Ritmo ritmo_;
+    QString caminho_;
+    qint32 terminal_ = 0;
+    ArquivoDeExportacao arquivo_;
+    QElapsedTimer desdeOsUltimosEventos_;
+    qint32 gravados_ = 0;
+    qint32 totalInformado_ = 0;  // the last total above 0 that a poll reported
+    std::optional<QString> falha_;
+};

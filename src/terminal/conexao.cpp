@@ -1,0 +1,38 @@
+#include "terminal/conexao.h"
+
+#include <QDir>
+
+#include "platform/arquivotexto.h"
+#include "platform/eventos.h"
+#include "platform/programa.h"
+#include "platform/tc400.h"
+#include "translation/traduz.h"
+
+namespace {
+// The terminal needs this long after the registration before it talks.
+constexpr float kPausaDepoisDoRegistro = 0.5f;
+}  // namespace
+
+void Conecta(qint32 terminal, const Configuracoes& configuracoes) {
+    if (configuracoes.tipo == TipoSerial) {
+        const std::optional<qint32> porta = NumeroDaPorta(configuracoes.porta);
+        if (!porta) {
+            RelataErro(QStringLiteral("%1 \"%2\" (%3). %4")
+                           .arg(Traduz(QStringLiteral("O número da porta COM das configurações "
+                                                      "do equipamento está fora dos limites "
+                                                      "aceitos:")),
+                                configuracoes.porta,
+                                QDir::toNativeSeparators(ArquivoDeConfigs(terminal)),
+                                Traduz(QStringLiteral("Abra as configurações do equipamento e "
+                                                      "informe a porta COM correta."))));
+        }
+        CKT_RegisterSno(terminal, *porta);
+    } else {
+        // The address goes as typed, blanks included: no check of its form is made here.
+        const QByteArray endereco = CodificaAnsi(configuracoes.ip);
+        CKT_RegisterNet(terminal, endereco.constData());
+    }
+    Aguarda(kPausaDepoisDoRegistro);
+}
+
+void Desconecta(qint32 terminal) { CKT_UnregisterSnoNet(terminal); }
