@@ -97,11 +97,12 @@ int main(int argc, char** argv) {
         ++lotes;
         if (lote != 0) CKT_FreeMemory(lote);
         if (arquivo && quantidade > 0) {
-            linhas.resize(std::size_t(quantidade) * kBytesDaLinha);
-            for (std::int32_t i = 0; i < quantidade; ++i) {
-                std::memcpy(linhas.data() + std::size_t(i) * kBytesDaLinha, kLinha, kBytesDaLinha);
+            // The lines are all alike: the buffer is filled once, as far as the largest batch.
+            const std::size_t bytes = std::size_t(quantidade) * kBytesDaLinha;
+            while (linhas.size() < bytes) {
+                linhas.insert(linhas.end(), kLinha, kLinha + kBytesDaLinha);
             }
-            if (!arquivo->Acrescenta(linhas.data(), linhas.size())) {
+            if (!arquivo->Acrescenta(linhas.data(), bytes)) {
                 std::fprintf(stderr, "tc400-driver: %s could not be written\n", caminho.c_str());
                 return 1;
             }
