@@ -7,7 +7,8 @@ WINE64=/usr/lib/wine/wine64
 TRIPLA=x86_64-w64-mingw32
 DLLS_MINGW=("$(dirname "$($TRIPLA-g++-posix -print-libgcc-file-name)")" /usr/$TRIPLA/lib)
 
-export WINEPREFIX=$CACHE_WINDOWS/wine
+# A caller may point WINEPREFIX at a prefix of its own (a copy of the warm one).
+export WINEPREFIX=${WINEPREFIX:-$CACHE_WINDOWS/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No prompts to install Mono or Gecko into the prefix: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
