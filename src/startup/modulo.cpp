@@ -14,6 +14,7 @@
 #include "platform/linhadecomando.h"
 #include "platform/programa.h"
 #include "startup/split.h"
+#include "terminal/figuradoterminal.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 #include "translation/traduz.h"
@@ -43,6 +44,8 @@ QString PastaDoPrograma(const QString& pastaDoExecutavel) {
 
 void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
+    // Every window and message box from here on carries it, the error reports included.
+    QApplication::setWindowIcon(IconeDoPrograma());
     // Before anything is read: without the code page, every file would read as empty text. The
     // language is not known yet, so the report stays in Portuguese.
     if (!CodigoAnsiDisponivel()) {

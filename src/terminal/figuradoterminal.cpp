@@ -30,3 +30,9 @@ QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
     }
     return figura;
 }
+
+QIcon IconeDoPrograma() {
+    QIcon icone;
+    for (const int lado : {32, 64, 128}) icone.addFile(Desenho(lado), QSize(lado, lado));
+    return icone;
+}

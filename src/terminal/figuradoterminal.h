@@ -1,7 +1,9 @@
 #pragma once
 // The picture of the terminal that the settings and clock push windows show at their top left.
-// Its drawing lies with this library's resources, so it is kept in one place.
+// Its drawing lies with this library's resources, so it is kept in one place. The same drawing is
+// the program's icon.
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
@@ -9,3 +11,8 @@
 /// `escala`, on a transparent ground. Never fails: a drawing that cannot be read leaves it empty
 /// (transparent).
 QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala);
+
+/// The program's icon, shown in the title bar of its windows and message boxes: the terminal's
+/// drawing at 32, 64 and 128 pixels (Windows also finds it, at more sizes, in the executable's
+/// resources, src/resources/comunicador.ico).
+QIcon IconeDoPrograma();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -121,6 +122,23 @@ TEST_F(LinhaDeComando, CodigoDaOperacaoSemDiferencaDeMaiusculas) {
         }
         EXPECT_EQ(abertas, QStringList{"frmCONFIG"}) << argumentos;
         FechaJanelas();
+    }
+}
+
+// The icon is set before the first window or box, so every one of them carries the terminal's
+// drawing in its title bar, at each size it was drawn at, instead of the platform's blank one.
+TEST_F(LinhaDeComando, JanelaAbertaLevaOIconeDoPrograma) {
+    QApplication::setWindowIcon(QIcon());
+    ASSERT_EQ(Inicia("12 CONF"), -1);
+    QWidget* janela = nullptr;
+    for (QWidget* aberta : QApplication::topLevelWidgets()) {
+        if (aberta->isVisible()) janela = aberta;
+    }
+    ASSERT_NE(janela, nullptr);
+    const QList<QSize> tamanhos = janela->windowIcon().availableSizes();
+    EXPECT_EQ(tamanhos, (QList<QSize>{{32, 32}, {64, 64}, {128, 128}}));
+    for (const QSize& tamanho : tamanhos) {
+        EXPECT_FALSE(janela->windowIcon().pixmap(tamanho).isNull()) << tamanho.width();
     }
 }
 

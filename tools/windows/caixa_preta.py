@@ -1,11 +1,22 @@
 #!/usr/bin/env python3
-"""Black-box checks of the Windows program under wine64: the real comunicador.exe from a copy of
-the ready program folder, on its own X server (Qt's windows platform, as on a user's desktop),
-against the terminal simulator running on Linux over loopback TCP.
+"""Black-box checks of the Windows program under wine64: the real comunicador.exe, on its own X
+server (Qt's windows platform, as on a user's desktop), against the terminal simulator running on
+Linux over loopback TCP. Each check has a wine prefix of its own, copied from the warm one
+(tools/windows/prefixo.sh), so that no check meets a wine server, a desktop or a 32-bit start
+left by another.
+
+Two layouts: the test folder (build-windows/app: the 64-bit stand-in library, in process or
+through the 64-bit bridge), and the users' layout: the folder we ship, copied to a drive path
+with a blank and letters outside the ANSI code page, cfglan.ini (English) one folder above it, the
+32-bit stand-in tc400.dll beside the program in the vendor's place, so that the program reaches
+it through the 32-bit bridge under qemu-i386.
 
     caixa_preta.py --app build-windows/app --simulador build/app/tc400-terminal --shots DIR
+        --janela-do-windows build-windows/janela_do_windows.exe
+        [--enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll]
 
-Runs every check; prints one line each; exits 1 when any failed."""
+Runs every check (the users' layout's when --enviada is given); prints one line each; exits 1
+when any failed."""
 
 import argparse
 import os
@@ -24,14 +35,22 @@ from harness.display import Display  # noqa: E402
 from harness.processes import Processes, wait_for  # noqa: E402
 from harness.simulator import Simulator  # noqa: E402
 from harness.windows import Windows  # noqa: E402
-from scenarios.layout import CONFIG, ENVIO, centre  # noqa: E402
+from scenarios.layout import COLETA, CONFIG, ENVIO, centre  # noqa: E402
 
 WINE64 = "/usr/lib/wine/wine64"
+PREFIXO = os.path.join(RAIZ, "tools", "windows", "prefixo.sh")
 TERMINAL = 12
 REGISTROS = 100_000
-# wine's first start of a program in a prefix can take a while; these are hang guards only.
+# The users' layout: where the main application may lie on a user's drive, and how many records
+# a collection there brings through the 32-bit bridge (slow here: qemu runs the bridge).
+PASTA_DOS_USUARIOS = ["Ponto Eletrônico", "Ωμέγα", "comunicador"]
+REGISTROS_DOS_USUARIOS = 20_000
+INGLES = b"1\r\n"
+# Hang guards only: a first start in a new prefix can take a while, and a 32-bit program costs
+# about 80 s of processor time to start under qemu.
 MOSTRA = 60
 FIM = 300
+FIM_32 = 1200
 
 
 class Falha(Exception):
@@ -56,9 +75,10 @@ def caminho_wine(caminho):
 
 
 class Mundo:
-    """One check's world: a display, a copy of the program folder, a simulator, processes."""
+    """One check's world: a display, a wine prefix of its own, a copy of the program folder, a
+    simulator, processes. `usuarios`: the users' layout instead of the test folder."""
 
-    def __init__(self, opcoes, nome):
+    def __init__(self, opcoes, nome, usuarios=False):
         self.opcoes = opcoes
         self.nome = nome
         self.pasta = tempfile.mkdtemp(prefix=f"comunicador-windows-{nome}-")
@@ -66,13 +86,25 @@ class Mundo:
         rc = os.path.join(RAIZ, "tests", "e2e", "openbox-rc.xml")
         self.tela = Display(self.processos, os.path.join(self.pasta, "x"), rc)
         self.janelas = Windows(self.tela)
-        self.app = os.path.join(self.pasta, "instalado", "app")
-        shutil.copytree(opcoes.app, self.app)
+        self.prefixo = os.path.join(self.pasta, "wine")
+        subprocess.run(["bash", PREFIXO, "copia", self.prefixo], check=True, timeout=1800)
+        if usuarios:
+            self.app = os.path.join(self.prefixo, "drive_c", *PASTA_DOS_USUARIOS)
+            self.programa_windows = "C:\\" + "\\".join(PASTA_DOS_USUARIOS) + "\\comunicador.exe"
+            shutil.copytree(opcoes.enviada, self.app)
+            shutil.copy(opcoes.tc400_32, os.path.join(self.app, "tc400.dll"))
+            with open(os.path.join(os.path.dirname(self.app), "cfglan.ini"), "wb") as arquivo:
+                arquivo.write(INGLES)
+        else:
+            self.app = os.path.join(self.pasta, "instalado", "app")
+            self.programa_windows = os.path.join(self.app, "comunicador.exe")
+            shutil.copytree(opcoes.app, self.app)
         self.simulador = None
         self.programa = None
 
     def fecha(self, manter):
         self.processos.end_all()
+        subprocess.run(["bash", PREFIXO, "fecha", self.prefixo], timeout=180, check=False)
         if not manter:
             shutil.rmtree(self.pasta, ignore_errors=True)
 
@@ -96,17 +128,19 @@ class Mundo:
 
     def ambiente(self, extra=None):
         ambiente = dict(self.tela.env)
-        for nome in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
+        for nome in ("WINEDEBUG", "WINEDLLOVERRIDES"):
             if nome in os.environ:
                 ambiente[nome] = os.environ[nome]
+        ambiente["WINEPREFIX"] = self.prefixo
+        # wine reads its arguments (a path or a caption beyond ASCII) in the Unix locale's code.
+        ambiente["LC_ALL"] = "C.UTF-8"
         ambiente.update(extra or {})
         return ambiente
 
     def inicia(self, argumentos, extra=None):
         """comunicador.exe with `argumentos` as wine passes argv (each quoted when it holds a
         blank)."""
-        return self._inicia([WINE64, os.path.join(self.app, "comunicador.exe"), *argumentos],
-                            extra)
+        return self._inicia([WINE64, self.programa_windows, *argumentos], extra)
 
     def inicia_linha(self, linha, extra=None):
         """comunicador.exe with the exact command line `linha` after the program's name: cmd
@@ -126,6 +160,38 @@ class Mundo:
         with open(os.path.join(self.pasta, "programa-stderr.txt"), "rb") as arquivo:
             # The program writes its standard error in the ANSI code page, as Windows programs do.
             return arquivo.read().decode("cp1252", "replace").strip()
+
+    def janela_do_windows(self, pedido, titulo):
+        """What janela_do_windows.exe, run in this world's prefix, says of the window `titulo`."""
+        feito = subprocess.run([WINE64, self.opcoes.janela_do_windows, pedido, titulo],
+                               env=self.ambiente(), capture_output=True, timeout=MOSTRA + 60)
+        confere(feito.returncode == 0, f"janela_do_windows {pedido} {titulo!r}: status "
+                f"{feito.returncode}, {feito.stderr.decode(errors='replace').strip()!r}")
+        return feito.stdout.decode().strip()
+
+    def confere_moldura(self, titulo):
+        """The frame as Windows holds it: a title bar with the close button, an icon, no
+        minimise or maximise box, no sizing frame."""
+        visto = dict(par.split("=") for par in self.janela_do_windows("estilos", titulo).split())
+        esperado = {"sysmenu": "1", "caption": "1", "minimizebox": "0", "maximizebox": "0",
+                    "thickframe": "0", "icon": "1"}
+        confere(visto == esperado, f"window {titulo!r} has the styles {visto}, not {esperado}")
+        return visto
+
+    def ponte_vista(self):
+        """Whether a tc400-ponte.exe of this world's prefix runs now (under qemu when 32-bit)."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as arquivo:
+                    linha = arquivo.read()
+                with open(f"/proc/{pid}/environ", "rb") as arquivo:
+                    ambiente = arquivo.read().split(b"\0")
+            except OSError:
+                continue
+            if b"tc400-ponte.exe" in linha and \
+                    f"WINEPREFIX={self.prefixo}".encode() in ambiente:
+                return linha.replace(b"\0", b" ").decode(errors="replace")
+        return None
 
     def fim(self, limite=FIM):
         try:
@@ -182,6 +248,7 @@ def configura(mundo):
     mundo.inicia(["12", "CONF"])
     janela = mundo.janela(CONFIG["caption"])
     mundo.foto(janela, "windows-conf")
+    mundo.confere_moldura(CONFIG["caption"])
     os.remove(os.path.join(mundo.app, "config012.ini"))
     mundo.janelas.click(janela, *centre(CONFIG["cmdCONCLUIR"]))
     caixa = mundo.janela("Comunicador")
@@ -191,7 +258,41 @@ def configura(mundo):
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     confere(mundo.le("config012.ini") == salvo,
             f"config012.ini holds {mundo.le('config012.ini')!r}, not {salvo!r}")
-    return "window shown, config012.ini saved byte for byte"
+    return "window shown with a fixed frame and the icon, config012.ini saved byte for byte"
+
+
+def configura_fechada(mundo):
+    """The settings window closed from its title bar (WM_CLOSE, as Windows sends it) ends the
+    program with status 0 and writes no settings file."""
+    mundo.inicia(["12", "CONF"])
+    mundo.janela(CONFIG["caption"])
+    mundo.janela_do_windows("fecha", CONFIG["caption"])
+    status = mundo.fim()
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    confere(mundo.le("config012.ini") is None, "a settings file was written")
+    return "ended with status 0, no file written"
+
+
+def coleta_fechada(mundo):
+    """A collection cannot be closed from its frame: WM_CLOSE and the system menu's Close, posted
+    while a slowed run goes on, leave it running to the end (every line, terminal cleared)."""
+    registros = 3000
+    simulador = mundo.simula(generate=registros, batch=100, faults=["delay-ms=20"])
+    esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in simulador.records())
+    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12", "COL"], simulador.environment())
+    janela = mundo.janela(COLETA["caption"])
+    mundo.foto(janela, "windows-col")
+    mundo.confere_moldura(COLETA["caption"])
+    mundo.janela_do_windows("fecha", COLETA["caption"])
+    mundo.janela_do_windows("menu", COLETA["caption"])
+    confere(mundo.programa.poll() is None, "the program ended on a close request")
+    status = mundo.fim()
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    confere((mundo.le("registros.txt") or b"") == esperado.encode("ascii"),
+            "registros.txt is not every record's line")
+    confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
+    return f"both close requests ignored, {registros} lines exact, terminal cleared"
 
 
 def envia(mundo):
@@ -245,7 +346,90 @@ def sem_argumentos(mundo):
     return "the box showed; status " + str(status)
 
 
-VERIFICACOES = [coleta, coleta_pela_ponte, configura, envia, dois_espacos, sem_argumentos]
+def usuarios_coleta(mundo):
+    """The users' layout: 12 COL reaches the 32-bit library through the 32-bit bridge, which the
+    program chose by itself from the library's word size (nothing forces it)."""
+    simulador = mundo.simula(generate=REGISTROS_DOS_USUARIOS, batch=1000)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia([str(TERMINAL), "COL"], simulador.environment())
+    ponte = wait_for(mundo.ponte_vista, FIM_32, interval=1)
+    confere(ponte and "qemu-i386" in ponte, f"no 32-bit bridge ran (seen: {ponte!r}); "
+            f"stderr: {mundo.erros()!r}")
+    status = mundo.fim(FIM_32)
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in registros).encode("ascii")
+    escrito = mundo.le("registros.txt") or b""
+    linhas = escrito.count(b"\r\n")
+    confere(escrito == esperado, f"registros.txt has {len(escrito)} bytes in {linhas} lines; "
+            f"{len(esperado)} bytes expected")
+    confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
+    return f"{REGISTROS_DOS_USUARIOS} lines exact through the 32-bit bridge, terminal cleared"
+
+
+def usuarios_envia(mundo):
+    """The users' layout: 12 ENV pushes the date, then the time, through the 32-bit bridge."""
+    simulador = mundo.simula()
+    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12", "ENV"], simulador.environment())
+    janela = mundo.janela("Send data")
+    mundo.foto(janela, "windows-usuarios-env")
+    mundo.janelas.click(janela, *centre(ENVIO["lnkDATA_HORA"]))
+    caixa = mundo.janela("Comunicador", FIM_32)
+    mundo.foto(caixa, "windows-usuarios-env-enviado")
+    comandos = [c.split(" ")[0] for c in simulador.commands()]
+    confere("setdate" in comandos and "settime" in comandos and
+            comandos.index("setdate") < comandos.index("settime"),
+            f"the terminal served {simulador.commands()}; stderr: {mundo.erros()!r}")
+    mundo.janelas.key("Return")
+    janela = mundo.janela("Send data")
+    mundo.janelas.click(janela, *centre(ENVIO["cmdFECHAR"]))
+    status = mundo.fim(FIM_32)
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    return "date, then time, through the 32-bit bridge"
+
+
+def usuarios_configura(mundo):
+    """The users' layout: 12 CONF in English saves config012.ini in the program folder."""
+    mundo.inicia(["12", "CONF"])
+    janela = mundo.janela("Settings")
+    mundo.foto(janela, "windows-usuarios-conf")
+    mundo.janelas.click(janela, *centre(CONFIG["txtIP"]))
+    mundo.janelas.key("ctrl+a")
+    mundo.tela.x(["xdotool", "type", "--delay", "50", "192.168.0.10"])
+    mundo.janelas.click(janela, *centre(CONFIG["cmdCONCLUIR"]))
+    mundo.janela("Comunicador")
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    salvo = mundo.le("config012.ini")
+    confere(salvo == b" 0 \r\n192.168.0.10\r\n\r\n", f"config012.ini holds {salvo!r}")
+    return "config012.ini saved in " + "\\".join(PASTA_DOS_USUARIOS)
+
+
+def usuarios_sem_ponte(mundo):
+    """The users' layout without tc400-ponte.exe: the English error report names it."""
+    os.remove(os.path.join(mundo.app, "tc400-ponte.exe"))
+    simulador = mundo.simula()
+    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12", "COL"], simulador.environment())
+    caixa = mundo.janela("Comunicador", FIM_32)
+    mundo.foto(caixa, "windows-usuarios-sem-ponte")
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 1, f"status {status}")
+    for texto in ("The helper program tc400-ponte was not found", "tc400-ponte.exe",
+                  "Install the tc400-ponte that comes with the program in the program folder."):
+        confere(texto in mundo.erros(), f"{texto!r} not in the report: {mundo.erros()!r}")
+    confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
+    return "the report names tc400-ponte.exe, in English; status 1"
+
+
+VERIFICACOES = [coleta, coleta_pela_ponte, configura, configura_fechada, coleta_fechada, envia,
+                dois_espacos, sem_argumentos]
+# Each starts the 32-bit bridge at most once: every 32-bit start costs about 80 s under qemu.
+VERIFICACOES_DOS_USUARIOS = [usuarios_sem_ponte, usuarios_configura, usuarios_envia,
+                             usuarios_coleta]
 
 
 def main():
@@ -253,17 +437,30 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--simulador", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--janela-do-windows", required=True,
+                        help="janela_do_windows.exe, which reads a window's frame from Windows")
+    parser.add_argument("--enviada", help="the folder we ship: also check the users' layout")
+    parser.add_argument("--tc400-32", help="the 32-bit stand-in tc400.dll for the users' layout")
     parser.add_argument("nomes", nargs="*", help="only these checks")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
     opcoes.simulador = os.path.abspath(opcoes.simulador)
+    opcoes.janela_do_windows = os.path.abspath(opcoes.janela_do_windows)
+    if opcoes.enviada:
+        if not opcoes.tc400_32:
+            parser.error("--enviada needs --tc400-32")
+        opcoes.enviada = os.path.abspath(opcoes.enviada)
+        opcoes.tc400_32 = os.path.abspath(opcoes.tc400_32)
     os.makedirs(opcoes.shots, exist_ok=True)
+    verificacoes = [(v, False) for v in VERIFICACOES]
+    if opcoes.enviada:
+        verificacoes += [(v, True) for v in VERIFICACOES_DOS_USUARIOS]
     falhas = 0
-    for verificacao in VERIFICACOES:
+    for verificacao, usuarios in verificacoes:
         if opcoes.nomes and verificacao.__name__ not in opcoes.nomes:
             continue
         inicio = time.monotonic()
-        mundo = Mundo(opcoes, verificacao.__name__)
+        mundo = Mundo(opcoes, verificacao.__name__, usuarios)
         certo = False
         try:
             resultado = verificacao(mundo)

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # ./run windows: the program built for 64-bit Windows here, its tests run under wine64, the
-# black-box checks of the real program under wine against the simulator, and a ready program
-# folder in build-windows/app/. Qt for Windows is built once into a cache (tools/windows/qt.sh).
+# folder we ship (build-windows/comunicador/ and its zip), and the black-box checks of the real
+# program under wine against the simulator: in the test folder build-windows/app/ (the 64-bit
+# stand-in library and bridge), and in the users' layout (the shipped folder with a 32-bit
+# library, reached through the 32-bit bridge under qemu-i386). Qt for Windows is built once into a
+# cache (tools/windows/qt.sh), the wine prefix made once and copied for every run
+# (tools/windows/prefixo.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
@@ -17,10 +21,11 @@ export QT_WINDOWS
 QT_WINDOWS=$(bash tools/windows/qt.sh | tail -1)
 anota "Qt for Windows: $QT_WINDOWS"
 
-passo "the wine prefix"
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    "$WINE64" wineboot --init >/dev/null 2>&1 || true
-fi
+passo "32-bit programs: qemu-i386 through binfmt_misc, and wine32"
+bash tools/windows/i386.sh
+
+passo "the warm wine prefix (made once; every run below gets a copy of its own)"
+bash tools/windows/prefixo.sh
 
 passo "the linux build (the terminal simulator the Windows program is tested against)"
 cmake --preset default >/dev/null
@@ -37,8 +42,12 @@ cmake -G Ninja -S . -B build-windows \
 cmake --build build-windows -j "$(nproc)"
 
 passo "the tests under wine64"
-
+export WINEPREFIX=$repo/build-windows/wine-testes
+bash tools/windows/prefixo.sh copia "$WINEPREFIX"
 ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+# The offscreen tests leave a desktop without a display in their prefix: nothing later joins it.
+bash tools/windows/prefixo.sh fecha "$WINEPREFIX"
+unset WINEPREFIX
 anota "tests under wine64: passed"
 
 passo "the program folder (build-windows/app/)"
@@ -57,12 +66,22 @@ anota "comunicador.exe: $subsistema"
 
 passo "the terminal library and the bridge for 32-bit Windows, and the 64-bit library under wine"
 bash tools/windows/tc400_windows.sh
-anota "tc400.dll and tc400-ponte.exe for 32-bit Windows: checked without running them"
+anota "tc400.dll and tc400-ponte.exe for 32-bit Windows: checked"
 
-passo "black-box checks of the real program under wine64"
+passo "the folder we ship (build-windows/comunicador/ and its zip)"
+versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+bash tools/windows/pasta_enviada.sh "$QT_WINDOWS" "$versao" | tee build-windows/pasta-enviada.txt
+anota "$(head -1 build-windows/pasta-enviada.txt)"
+while read -r linha; do anota "$linha"; done < <(tail -n +2 build-windows/pasta-enviada.txt)
+
+passo "black-box checks of the real program under wine64 (each with a prefix of its own)"
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -static tools/windows/janela_do_windows.c \
+    -o build-windows/janela_do_windows.exe
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
-    --shots build-windows/shots
-anota "black-box under wine64: passed, in process and through the bridge (screenshots in build-windows/shots/)"
+    --shots build-windows/shots --janela-do-windows build-windows/janela_do_windows.exe \
+    --enviada build-windows/comunicador \
+    --tc400-32 build-windows-tc400-i686/app/tc400.dll
+anota "black-box under wine64: passed, in the test folder and in the users' layout (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"

@@ -27,7 +27,11 @@ simulador=build/app/tc400-terminal
 [[ -x $simulador ]] || { echo "tc400_windows: $simulador is missing: run ./run build first" >&2; exit 1; }
 trabalho=$(mktemp -d)
 terminal_pid=
-trap '[[ -n $terminal_pid ]] && kill "$terminal_pid" 2>/dev/null; rm -rf "$trabalho"' EXIT
+# The library runs in a copy of the warm wine prefix, whose processes end with this script.
+export WINEPREFIX=$trabalho/wine WINEDEBUG=-all
+trap '[[ -n $terminal_pid ]] && kill "$terminal_pid" 2>/dev/null
+      bash tools/windows/prefixo.sh fecha "$WINEPREFIX"; rm -rf "$trabalho"' EXIT
+bash tools/windows/prefixo.sh copia "$WINEPREFIX"
 cp build-windows-tc400-x86_64/tc400/tc400-driver.exe build-windows-tc400-x86_64/app/tc400.dll \
   "$trabalho/"
 "$simulador" --number 12 --listen 127.0.0.1:0 --store "$trabalho/terminal.txt" \
@@ -40,7 +44,6 @@ done
 porta=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$trabalho/terminal.log")
 [[ -n $porta ]] || { echo "tc400_windows: the simulator did not start" >&2; exit 1; }
 
-export WINEPREFIX=${WINEPREFIX:-$trabalho/wine} WINEDEBUG=-all
 saida=$(cd "$trabalho" && TC400_PORT=$porta timeout 300 "$WINE64" ./tc400-driver.exe \
   --number 12 --net 127.0.0.1 --clear --write linhas.txt)
 echo "tc400-driver.exe under wine64: $saida"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The folder we ship, build-windows/comunicador/, and the same as a zip beside it: what a user
+# copies next to the main application before putting the vendor's tc400.dll beside the program.
+#   pasta_enviada.sh QT_WINDOWS VERSION
+# It holds comunicador.exe (64-bit), the Qt and MinGW-w64 DLLs it imports (read from the import
+# tables), Qt's windows platform and style, and the 32-bit bridge tc400-ponte.exe, which the
+# program starts for the vendor's 32-bit library. Nothing only the tests need: no tc400.dll of
+# ours (a stand-in left there would speak our simulator's protocol to a real terminal), no
+# offscreen platform. Then checks it and lists its files.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$repo"
+source tools/windows/ambiente.sh
+qt=${1:?pasta_enviada.sh QT_WINDOWS VERSION}
+versao=${2:?pasta_enviada.sh QT_WINDOWS VERSION}
+
+pasta=build-windows/comunicador
+zip=build-windows/comunicador-$versao-windows-x64.zip
+rm -rf "$pasta" "$zip"
+mkdir -p "$pasta/platforms" "$pasta/styles"
+cp build-windows/app/comunicador.exe "$pasta/"
+cp build-windows-tc400-i686/app/tc400-ponte.exe "$pasta/"
+cp "$qt/plugins/platforms/qwindows.dll" "$pasta/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$pasta/styles/"
+# The bridge is linked statically and imports system DLLs only, so this finds what the program
+# and the plugins need.
+bash tools/windows/dlls.sh "$pasta" "$qt/bin" "${DLLS_MINGW[@]}" >/dev/null
+
+falhas=()
+falha() { falhas+=("$*"); }
+
+[[ $($TRIPLA-objdump -f "$pasta/comunicador.exe") == *"file format pei-x86-64"* ]] ||
+  falha "comunicador.exe is not a 64-bit Windows program"
+[[ $($TRIPLA-objdump -p "$pasta/comunicador.exe") == *"Windows GUI"* ]] ||
+  falha "comunicador.exe is not a GUI program"
+[[ $(i686-w64-mingw32-objdump -f "$pasta/tc400-ponte.exe") == *"file format pei-i386"* ]] ||
+  falha "tc400-ponte.exe is not a 32-bit Windows program"
+while read -r dll; do
+  case ${dll,,} in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | ws2_32.dll | shell32.dll) ;;
+    *) falha "tc400-ponte.exe imports $dll, which is not a Windows system DLL" ;;
+  esac
+done < <(i686-w64-mingw32-objdump -p "$pasta/tc400-ponte.exe" | sed -n 's/^\s*DLL Name: //p')
+[[ -z $(find "$pasta" -iname 'tc400.dll') ]] || falha "a tc400.dll of ours is in the folder"
+[[ -z $(find "$pasta" -iname '*offscreen*' -o -iname 'Qt6Test*' -o -iname '*gtest*') ]] ||
+  falha "a file only the tests need is in the folder"
+python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao" --icone ||
+  falha "comunicador.exe lacks its version resource or its icon"
+python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" ||
+  falha "tc400-ponte.exe lacks its version resource"
+
+if ((${#falhas[@]})); then
+  printf 'pasta_enviada.sh: %s\n' "${falhas[@]}" >&2
+  exit 1
+fi
+
+# The zip holds the folder itself, so it unpacks as comunicador\.
+(cd build-windows && python3 -m zipfile -c "$(basename "$zip")" comunicador/)
+echo "shipped folder $pasta ($(du -sh "$pasta" | cut -f1)), $zip:"
+(cd "$pasta" && find . -type f | sed 's|^\./||' | sort | sed 's/^/  /')
