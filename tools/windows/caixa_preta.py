@@ -216,14 +216,10 @@ class Mundo:
         return self.tela.screenshot(janela, os.path.join(self.opcoes.shots, nome + ".png"))
 
 
-def coleta(mundo, extra=None):
-    """12 COL collects 100,000 records: every line exact, the terminal cleared, status 0."""
-    simulador = mundo.simula(generate=REGISTROS, batch=1000)
-    registros = simulador.records()
-    confere(len(registros) == REGISTROS, f"the simulator holds {len(registros)} records")
-    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
-    mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), **(extra or {})})
-    status = mundo.fim()
+def coleta_completa(mundo, simulador, registros, limite=FIM):
+    """The run ended with status 0, every record's line exact in registros.txt, the terminal
+    asked to clear and left empty."""
+    status = mundo.fim(limite)
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in registros).encode("ascii")
     escrito = mundo.le("registros.txt") or b""
@@ -232,7 +228,17 @@ def coleta(mundo, extra=None):
             f"{len(esperado)} bytes expected")
     confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
     confere("clear" in " ".join(simulador.commands()), "the terminal was not asked to clear")
-    return f"{REGISTROS} lines exact, terminal cleared"
+    return f"{len(registros)} lines exact, terminal cleared"
+
+
+def coleta(mundo, extra=None):
+    """12 COL collects 100,000 records: every line exact, the terminal cleared, status 0."""
+    simulador = mundo.simula(generate=REGISTROS, batch=1000)
+    registros = simulador.records()
+    confere(len(registros) == REGISTROS, f"the simulator holds {len(registros)} records")
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), **(extra or {})})
+    return coleta_completa(mundo, simulador, registros)
 
 
 def coleta_pela_ponte(mundo):
@@ -276,9 +282,8 @@ def configura_fechada(mundo):
 def coleta_fechada(mundo):
     """A collection cannot be closed from its frame: WM_CLOSE and the system menu's Close, posted
     while a slowed run goes on, leave it running to the end (every line, terminal cleared)."""
-    registros = 3000
-    simulador = mundo.simula(generate=registros, batch=100, faults=["delay-ms=20"])
-    esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in simulador.records())
+    simulador = mundo.simula(generate=3000, batch=100, faults=["delay-ms=20"])
+    registros = simulador.records()
     mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
     mundo.inicia(["12", "COL"], simulador.environment())
     janela = mundo.janela(COLETA["caption"])
@@ -287,34 +292,35 @@ def coleta_fechada(mundo):
     mundo.janela_do_windows("fecha", COLETA["caption"])
     mundo.janela_do_windows("menu", COLETA["caption"])
     confere(mundo.programa.poll() is None, "the program ended on a close request")
-    status = mundo.fim()
-    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
-    confere((mundo.le("registros.txt") or b"") == esperado.encode("ascii"),
-            "registros.txt is not every record's line")
-    confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
-    return f"both close requests ignored, {registros} lines exact, terminal cleared"
+    return "both close requests ignored, " + coleta_completa(mundo, simulador, registros)
 
 
-def envia(mundo):
-    """12 ENV: a click on the link sets the terminal's date, then its time."""
+def envio(mundo, titulo, foto, limite=MOSTRA):
+    """12 ENV: a click on the link sets the terminal's date, then its time; the window `titulo`
+    then closes with status 0."""
     simulador = mundo.simula()
     mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
     mundo.inicia(["12", "ENV"], simulador.environment())
-    janela = mundo.janela(ENVIO["caption"])
-    mundo.foto(janela, "windows-env")
+    janela = mundo.janela(titulo)
+    mundo.foto(janela, foto)
     mundo.janelas.click(janela, *centre(ENVIO["lnkDATA_HORA"]))
-    caixa = mundo.janela("Comunicador")
-    mundo.foto(caixa, "windows-env-enviado")
+    caixa = mundo.janela("Comunicador", limite)
+    mundo.foto(caixa, foto + "-enviado")
     comandos = [c.split(" ")[0] for c in simulador.commands()]
     confere("setdate" in comandos and "settime" in comandos and
             comandos.index("setdate") < comandos.index("settime"),
-            f"the terminal served {simulador.commands()}")
+            f"the terminal served {simulador.commands()}; stderr: {mundo.erros()!r}")
     mundo.janelas.key("Return")
-    janela = mundo.janela(ENVIO["caption"])
+    janela = mundo.janela(titulo)
     mundo.janelas.click(janela, *centre(ENVIO["cmdFECHAR"]))
-    status = mundo.fim()
+    status = mundo.fim(limite)
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     return "date, then time, reached the simulator"
+
+
+def envia(mundo):
+    """12 ENV in the test folder."""
+    return envio(mundo, ENVIO["caption"], "windows-env")
 
 
 def dois_espacos(mundo):
@@ -356,37 +362,12 @@ def usuarios_coleta(mundo):
     ponte = wait_for(mundo.ponte_vista, FIM_32, interval=1)
     confere(ponte and "qemu-i386" in ponte, f"no 32-bit bridge ran (seen: {ponte!r}); "
             f"stderr: {mundo.erros()!r}")
-    status = mundo.fim(FIM_32)
-    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
-    esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in registros).encode("ascii")
-    escrito = mundo.le("registros.txt") or b""
-    linhas = escrito.count(b"\r\n")
-    confere(escrito == esperado, f"registros.txt has {len(escrito)} bytes in {linhas} lines; "
-            f"{len(esperado)} bytes expected")
-    confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
-    return f"{REGISTROS_DOS_USUARIOS} lines exact through the 32-bit bridge, terminal cleared"
+    return coleta_completa(mundo, simulador, registros, FIM_32) + ", through the 32-bit bridge"
 
 
 def usuarios_envia(mundo):
-    """The users' layout: 12 ENV pushes the date, then the time, through the 32-bit bridge."""
-    simulador = mundo.simula()
-    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
-    mundo.inicia(["12", "ENV"], simulador.environment())
-    janela = mundo.janela("Send data")
-    mundo.foto(janela, "windows-usuarios-env")
-    mundo.janelas.click(janela, *centre(ENVIO["lnkDATA_HORA"]))
-    caixa = mundo.janela("Comunicador", FIM_32)
-    mundo.foto(caixa, "windows-usuarios-env-enviado")
-    comandos = [c.split(" ")[0] for c in simulador.commands()]
-    confere("setdate" in comandos and "settime" in comandos and
-            comandos.index("setdate") < comandos.index("settime"),
-            f"the terminal served {simulador.commands()}; stderr: {mundo.erros()!r}")
-    mundo.janelas.key("Return")
-    janela = mundo.janela("Send data")
-    mundo.janelas.click(janela, *centre(ENVIO["cmdFECHAR"]))
-    status = mundo.fim(FIM_32)
-    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
-    return "date, then time, through the 32-bit bridge"
+    """The users' layout: 12 ENV (in English) through the 32-bit bridge."""
+    return envio(mundo, "Send data", "windows-usuarios-env", FIM_32) + ", through the 32-bit bridge"
 
 
 def usuarios_configura(mundo):
