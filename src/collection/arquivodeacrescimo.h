@@ -18,8 +18,9 @@ public:
     ArquivoDeAcrescimo(const ArquivoDeAcrescimo&) = delete;
     ArquivoDeAcrescimo& operator=(const ArquivoDeAcrescimo&) = delete;
 
-    /// Opens `caminho` for appending, creating it when missing; other processes may open it too.
-    /// Read access is asked as well (to look at the last byte) but not required.
+    /// Opens `caminho` for appending, creating it when missing; other processes may read and
+    /// append to it too, but not delete or rename it while it is open (Windows). Read access is
+    /// asked as well (to look at the last byte) but not required.
     bool Abre(const QString& caminho, QString* erro);
     bool Aberto() const;
 
@@ -37,6 +38,11 @@ public:
 
     /// Has the system put the file's content on disk, and its name too when Abre created it.
     bool GravaNoDisco(QString* erro);
+
+    /// Whether the name given to Abre still leads to this file: no other program deleted or
+    /// renamed it, or put another file in its place, while it was open. False otherwise, with
+    /// `*erro` empty; false with the system's reason in `*erro` when it cannot tell.
+    bool AindaNoNome(QString* erro);
 
     /// Closes the file; false when the system reports a failure. Closed either way.
     bool Fecha(QString* erro);

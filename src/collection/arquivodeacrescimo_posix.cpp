@@ -114,6 +114,21 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     return true;
 }
 
+bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
+    struct stat aberto;
+    struct stat noNome;
+    if (::fstat(int(alca_), &aberto) != 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    if (::stat(QFile::encodeName(caminho_).constData(), &noNome) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) *erro = Motivo(errno);
+        return false;
+    }
+    // A file deleted while open lives on without a name until it is closed: no link left.
+    return aberto.st_nlink > 0 && aberto.st_dev == noNome.st_dev && aberto.st_ino == noNome.st_ino;
+}
+
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {
     if (alca_ < 0) return true;
     // close is not retried on EINTR: on Linux the descriptor is gone whatever it answers.

@@ -38,12 +38,13 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file as it is
     // then, whatever other runs wrote meanwhile. Read access too, to look at the last byte; a file
-    // that may only be appended to is still taken.
+    // that may only be appended to is still taken. Others may read and append, but not delete or
+    // rename it while it is open: the lines of this run must reach the name the main application
+    // imports from before the terminal may erase them.
     HANDLE alca = INVALID_HANDLE_VALUE;
     for (const DWORD acesso : {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
-        alca = CreateFileW(nome.c_str(), acesso | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        alca = CreateFileW(nome.c_str(), acesso | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (alca != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
     }
     if (alca == INVALID_HANDLE_VALUE) {
@@ -108,6 +109,38 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     }
     criado_ = false;
     return true;
+}
+
+bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
+    BY_HANDLE_FILE_INFORMATION aberto{};
+    if (!GetFileInformationByHandle(Alca(alca_), &aberto)) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    // No access asked and every sharing allowed: this only asks which file the name leads to, and
+    // must not stand in the way of whoever holds it.
+    const std::wstring nome = QDir::toNativeSeparators(caminho_).toStdWString();
+    const HANDLE noNome =
+        CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (noNome == INVALID_HANDLE_VALUE) {
+        const DWORD motivo = GetLastError();
+        if (motivo != ERROR_FILE_NOT_FOUND && motivo != ERROR_PATH_NOT_FOUND) {
+            *erro = Motivo(motivo);
+        }
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION outro{};
+    const bool certo = GetFileInformationByHandle(noNome, &outro);
+    const DWORD motivo = GetLastError();
+    CloseHandle(noNome);
+    if (!certo) {
+        *erro = Motivo(motivo);
+        return false;
+    }
+    return aberto.nNumberOfLinks > 0 && aberto.dwVolumeSerialNumber == outro.dwVolumeSerialNumber &&
+           aberto.nFileIndexHigh == outro.nFileIndexHigh &&
+           aberto.nFileIndexLow == outro.nFileIndexLow;
 }
 
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "translation/traduz.h"
+
 namespace {
 
 constexpr std::size_t kBytesDaEspera = ArquivoDeExportacao::kLinhasPorEscrita * kBytesDaLinha;
@@ -61,12 +63,26 @@ bool ArquivoDeExportacao::Escreve(const char* bytes, std::size_t tamanho, QStrin
     return false;
 }
 
+// The main application imports from the file's name: lines in a file another program deleted or
+// renamed meanwhile (or put another file in the place of) would not reach it, and the terminal
+// would erase what they hold.
+bool ArquivoDeExportacao::AindaNoNome(QString* erro) {
+    QString motivo;
+    if (arquivo_.AindaNoNome(&motivo)) return true;
+    *erro = !motivo.isEmpty()
+                ? motivo
+                : Traduz(QStringLiteral(
+                      "outro programa apagou, renomeou ou substituiu o arquivo durante a coleta"));
+    return false;
+}
+
 bool ArquivoDeExportacao::Fecha(QString* erro) {
     if (!arquivo_.Aberto()) return true;
     bool certo = motivoDaFalha_.isEmpty();
     if (!certo) *erro = motivoDaFalha_;
     if (certo) certo = EscreveOQueEspera(erro);
     if (certo) certo = arquivo_.GravaNoDisco(erro);
+    if (certo) certo = AindaNoNome(erro);
     QString motivo;
     if (!arquivo_.Fecha(&motivo) && certo) {
         *erro = motivo;
