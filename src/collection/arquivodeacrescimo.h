@@ -24,9 +24,10 @@ public:
     bool Abre(const QString& caminho, QString* erro);
     bool Aberto() const;
 
-    /// Takes the lock that runs appending to the same file take in turns; waits for it. Where the
-    /// file system has no such lock, returns at once: writes of whole lines still do not tear.
-    void Trava();
+    /// Takes the lock that runs appending to the same file take in turns; waits for it. False,
+    /// with the system's reason, when the lock cannot be had (a file system without such locks,
+    /// a handle the system will not lock): then nothing may be written.
+    bool Trava(QString* erro);
     void Destrava();
 
     /// The file's last byte; nothing when the file is empty or cannot be read or looked at.

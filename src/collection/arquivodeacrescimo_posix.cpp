@@ -57,9 +57,13 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     return true;
 }
 
-void ArquivoDeAcrescimo::Trava() {
-    while (::flock(int(alca_), LOCK_EX) != 0 && errno == EINTR) {
-    }
+bool ArquivoDeAcrescimo::Trava(QString* erro) {
+    int resultado;
+    do {
+        resultado = ::flock(int(alca_), LOCK_EX);
+    } while (resultado != 0 && errno == EINTR);
+    if (resultado != 0) *erro = Motivo(errno);
+    return resultado == 0;
 }
 
 void ArquivoDeAcrescimo::Destrava() { ::flock(int(alca_), LOCK_UN); }

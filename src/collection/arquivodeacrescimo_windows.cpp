@@ -56,9 +56,13 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     return true;
 }
 
-void ArquivoDeAcrescimo::Trava() {
+// A handle opened for appending only (the file's rights allow no reading) cannot be locked at
+// all: that is a failure to report, not a reason to write without taking turns.
+bool ArquivoDeAcrescimo::Trava(QString* erro) {
     OVERLAPPED posicao = PosicaoDaTrava();
-    LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao);
+    if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao)) return true;
+    *erro = Motivo(GetLastError());
+    return false;
 }
 
 void ArquivoDeAcrescimo::Destrava() {

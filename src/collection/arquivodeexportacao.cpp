@@ -18,7 +18,16 @@ ArquivoDeExportacao::ArquivoDeExportacao() : espera_(new char[kBytesDaEspera]) {
 bool ArquivoDeExportacao::Abre(const QString& caminho, QString* erro) {
     motivoDaFalha_.clear();
     bytesEmEspera_ = 0;
-    return arquivo_.Abre(caminho, erro);
+    if (!arquivo_.Abre(caminho, erro)) return false;
+    // A lock that cannot be had now will not be had at the first write either: better told before
+    // the terminal is reached.
+    if (!arquivo_.Trava(erro)) {
+        QString motivo;
+        arquivo_.Fecha(&motivo);
+        return false;
+    }
+    arquivo_.Destrava();
+    return true;
 }
 
 bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* erro) {
@@ -38,7 +47,10 @@ bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
     if (bytesEmEspera_ == 0) return true;
     // Runs in parallel each take the lock for their look at the file's end and their write: the
     // end of a write still going in must not pass for a torn line.
-    arquivo_.Trava();
+    if (!arquivo_.Trava(erro)) {
+        motivoDaFalha_ = *erro;
+        return false;
+    }
     const bool certo = TerminaLinhaRasgada(erro) && Escreve(espera_.get(), bytesEmEspera_, erro);
     arquivo_.Destrava();
     if (certo) bytesEmEspera_ = 0;

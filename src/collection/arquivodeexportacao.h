@@ -27,7 +27,8 @@ public:
     ArquivoDeExportacao& operator=(const ArquivoDeExportacao&) = delete;
 
     /// Opens `caminho` for appending: created when missing, its lines left as they are. False,
-    /// with `*erro` holding the system's reason, when it cannot be opened.
+    /// with `*erro` holding the system's reason, when it cannot be opened or the lock through
+    /// which parallel runs take turns cannot be taken on it.
     bool Abre(const QString& caminho, QString* erro);
 
     bool Aberto() const { return arquivo_.Aberto(); }

@@ -71,7 +71,7 @@ bool TemXvfbEXdotool() {
            !QStandardPaths::findExecutable("xdotool").isEmpty();
 }
 
-enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio };
+enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio, TravaRecusada };
 
 struct CasoDeImpedimento {
     const char* nome;
@@ -94,6 +94,7 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     const auto registros = RegistrosNoTerminal(kTerminal);
 
     QStringList antes;
+    QStringList ambiente{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()};
     switch (caso.impedimento) {
         case Impedimento::PastaSoLeitura:
             if (::geteuid() != 0) {  // permission bits are enough for anyone but root
@@ -110,9 +111,12 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
         case Impedimento::DiscoCheioNoMeio:
             ASSERT_TRUE(QFile::link("/dev/full", Registros()));
             break;
+        case Impedimento::TravaRecusada:
+            // A sanitizer's runtime would otherwise refuse a library loaded before it.
+            ambiente << "LD_PRELOAD=" TRAVA_RECUSADA << "ASAN_OPTIONS=verify_asan_link_order=0";
+            break;
     }
-    auto programa =
-        Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()}, antes);
+    auto programa = Executa(kTerminal, ambiente, antes);
 
     QByteArray saida;
     const QByteArray relato = LinhaDoRelato(*programa, &saida);
@@ -126,7 +130,11 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     if (caso.impedimento != Impedimento::DiscoCheioNoMeio) {
         // The file is opened before the terminal is reached: it was never reached.
         EXPECT_THAT(Comandos(kTerminal, "connect"), IsEmpty());
-        EXPECT_FALSE(QFileInfo(Registros()).isFile());
+        if (caso.impedimento == Impedimento::TravaRecusada) {
+            EXPECT_EQ(BytesDosRegistros(), QByteArray());  // opened, and nothing written
+        } else {
+            EXPECT_FALSE(QFileInfo(Registros()).isFile());
+        }
     }
     EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
     terminal.Termina();
@@ -139,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDeImpedimento{"pasta_so_leitura", Impedimento::PastaSoLeitura, 300},
                       CasoDeImpedimento{"registros_eh_pasta", Impedimento::RegistrosEhPasta, 300},
                       // Past the lines a single write takes: the write fails mid-download.
-                      CasoDeImpedimento{"disco_cheio_no_meio", Impedimento::DiscoCheioNoMeio,
-                                        3000}),
+                      CasoDeImpedimento{"disco_cheio_no_meio", Impedimento::DiscoCheioNoMeio, 3000},
+                      // Runs cannot take turns: no line is written without the lock.
+                      CasoDeImpedimento{"trava_recusada", Impedimento::TravaRecusada, 300}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The main application takes the export file away (deletes or renames it, or puts another file
