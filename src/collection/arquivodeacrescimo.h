@@ -18,6 +18,11 @@ public:
     ArquivoDeAcrescimo(const ArquivoDeAcrescimo&) = delete;
     ArquivoDeAcrescimo& operator=(const ArquivoDeAcrescimo&) = delete;
 
+    /// How long Abre waits for a file that another program holds open without sharing writing
+    /// (Windows; elsewhere files have no such sharing), trying again every kIntervaloDeTentativaMs.
+    static constexpr int kEsperaPeloArquivoMs = 5000;
+    static constexpr int kIntervaloDeTentativaMs = 100;
+
     /// Opens `caminho` for appending, creating it when missing; other processes may read and
     /// append to it too, but not delete or rename it while it is open (Windows). Read access is
     /// asked as well (to look at the last byte) but not required.

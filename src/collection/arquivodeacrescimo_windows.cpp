@@ -41,17 +41,33 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     // that may only be appended to is still taken. Others may read and append, but not delete or
     // rename it while it is open: the lines of this run must reach the name the main application
     // imports from before the terminal may erase them.
+    //
+    // The main application may be reading the file, with a handle that does not share writing,
+    // at the moment a run starts: such a read is short, so the open is tried again for a while.
     HANDLE alca = INVALID_HANDLE_VALUE;
-    for (const DWORD acesso : {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
-        alca = CreateFileW(nome.c_str(), acesso | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (alca != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    DWORD motivo = ERROR_SUCCESS;
+    const ULONGLONG inicio = GetTickCount64();
+    for (;;) {
+        for (const DWORD acesso :
+             {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
+            alca =
+                CreateFileW(nome.c_str(), acesso | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            motivo = GetLastError();
+            if (alca != INVALID_HANDLE_VALUE || motivo != ERROR_ACCESS_DENIED) break;
+        }
+        const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
+        if (alca != INVALID_HANDLE_VALUE || !ocupado ||
+            GetTickCount64() - inicio >= ULONGLONG(kEsperaPeloArquivoMs)) {
+            break;
+        }
+        Sleep(DWORD(kIntervaloDeTentativaMs));
     }
     if (alca == INVALID_HANDLE_VALUE) {
-        *erro = Motivo(GetLastError());
+        *erro = Motivo(motivo);
         return false;
     }
-    criado_ = GetLastError() != ERROR_ALREADY_EXISTS;
+    criado_ = motivo != ERROR_ALREADY_EXISTS;
     alca_ = reinterpret_cast<std::intptr_t>(alca);
     return true;
 }
