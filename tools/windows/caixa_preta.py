@@ -4,6 +4,11 @@ the ready program folder, on its own X server (Qt's windows platform, as on a us
 against the terminal simulator running on Linux over loopback TCP.
 
     caixa_preta.py --app build-windows/app --simulador build/app/tc400-terminal --shots DIR
+                   --ajudantes DIR
+
+The helpers (tools/windows/ajudantes/, plain Win32 programs) stand in for the main application:
+one holds, deletes, renames or reads the export file during a run, one starts the program through
+CreateProcessW with its path unquoted.
 
 Runs every check; prints one line each; exits 1 when any failed."""
 
@@ -76,12 +81,32 @@ class Mundo:
         if not manter:
             shutil.rmtree(self.pasta, ignore_errors=True)
 
-    def simula(self, **opcoes):
-        pasta = os.path.join(self.pasta, "sim")
+    def simula(self, numero=TERMINAL, **opcoes):
+        pasta = os.path.join(self.pasta, f"sim{numero}")
         os.makedirs(pasta, exist_ok=True)
         self.simulador = Simulator(self.processos, os.path.dirname(self.opcoes.simulador), pasta,
-                                   TERMINAL, **opcoes)
+                                   numero, **opcoes)
         return self.simulador
+
+    def ajudante(self, nome, *argumentos):
+        """A helper of tools/windows/ajudantes under wine, started in the background; its standard
+        output is piped."""
+        argv = [WINE64, os.path.join(self.opcoes.ajudantes, nome + ".exe"), *argumentos]
+        return self.processos.start(argv, cwd=self.pasta, env=self.ambiente(),
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    stdin=subprocess.DEVNULL, text=True)
+
+    def ajuda(self, nome, *argumentos, limite=MOSTRA):
+        """A helper run to its end: (status, what it printed)."""
+        ajudante = self.ajudante(nome, *argumentos)
+        try:
+            saida, _ = ajudante.communicate(timeout=limite)
+        except subprocess.TimeoutExpired:
+            raise Falha(f"{nome} {' '.join(argumentos)} did not end within {limite} s")
+        return ajudante.returncode, saida.strip()
+
+    def arquivo_wine(self, nome):
+        return caminho_wine(os.path.join(self.app, nome))
 
     def grava(self, nome, conteudo):
         with open(os.path.join(self.app, nome), "wb") as arquivo:
@@ -245,7 +270,138 @@ def sem_argumentos(mundo):
     return "the box showed; status " + str(status)
 
 
-VERIFICACOES = [coleta, coleta_pela_ponte, configura, envia, dois_espacos, sem_argumentos]
+def coleta_em_curso(mundo, registros, **opcoes):
+    """A collection of `registros` records from terminal 12, started and left running; the
+    simulator holding them."""
+    simulador = mundo.simula(generate=registros, **opcoes)
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    antes = simulador.records()
+    mundo.inicia([str(TERMINAL), "COL"], simulador.environment())
+    return simulador, antes
+
+
+def confere_coleta(mundo, simulador, registros):
+    """The run ended with status 0, every record in registros.txt as a line, the terminal
+    cleared."""
+    status = mundo.fim()
+    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
+    esperado = "".join(linha_esperada(p, m, TERMINAL) for p, m in registros).encode("ascii")
+    escrito = mundo.le("registros.txt") or b""
+    confere(escrito == esperado, f"registros.txt has {len(escrito)} bytes, "
+            f"{len(esperado)} expected")
+    confere(simulador.records() == [], f"{len(simulador.records())} records left on the terminal")
+
+
+def espera_download(simulador):
+    baixando = wait_for(lambda: any(c.startswith("download") for c in simulador.commands()),
+                        MOSTRA)
+    confere(baixando, f"the download did not start; the terminal served {simulador.commands()}")
+
+
+def apagar_durante(mundo):
+    """While a run holds registros.txt, deleting or renaming it fails for the other program; the
+    run completes and clears the terminal, every line in the file."""
+    simulador, registros = coleta_em_curso(mundo, 4000, faults=["delay-ms=30"])
+    espera_download(simulador)
+    arquivo = mundo.arquivo_wine("registros.txt")
+    apagar = mundo.ajuda("segura_arquivo", "apaga", arquivo)
+    renomear = mundo.ajuda("segura_arquivo", "renomeia", arquivo,
+                           mundo.arquivo_wine("registros.importado"))
+    confere(mundo.programa.poll() is None, "the run was over before the file was touched")
+    confere(apagar[0] == 2, f"deleting during the run: {apagar}")
+    confere(renomear[0] == 2, f"renaming during the run: {renomear}")
+    confere_coleta(mundo, simulador, registros)
+    return f"delete refused ({apagar[1]}), rename refused ({renomear[1]}), every line there"
+
+
+def leitor_breve(mundo):
+    """The main application reads registros.txt without sharing writing when a run starts: the
+    run waits for it and then collects, every line there."""
+    mundo.grava("registros.txt", b"")
+    leitor = mundo.ajudante("segura_arquivo", "segura", mundo.arquivo_wine("registros.txt"),
+                            "leitura", "2000")
+    confere(leitor.stdout.readline().strip() == "aberto", "the reader did not open the file")
+    simulador, registros = coleta_em_curso(mundo, 1000)
+    confere_coleta(mundo, simulador, registros)
+    confere(leitor.wait(timeout=MOSTRA) == 0, "the reader failed")
+    return "the run waited for the reader, every line there"
+
+
+def leitor_que_nao_solta(mundo):
+    """A reader that keeps registros.txt open without sharing writing past the wait: the error
+    report, status 1, and the terminal not even reached."""
+    mundo.grava("registros.txt", b"")
+    leitor = mundo.ajudante("segura_arquivo", "segura", mundo.arquivo_wine("registros.txt"),
+                            "nada", "30000")
+    confere(leitor.stdout.readline().strip() == "aberto", "the reader did not open the file")
+    simulador, registros = coleta_em_curso(mundo, 300)
+    caixa = mundo.janela("Comunicador", limite=MOSTRA)
+    mundo.foto(caixa, "windows-registros-ocupado")
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 1, f"status {status}; stderr: {mundo.erros()!r}")
+    confere("registros.txt" in mundo.erros(), f"stderr: {mundo.erros()!r}")
+    confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
+    confere(simulador.records() == registros, "the terminal lost records")
+    return "error report, status 1, terminal untouched"
+
+
+def leitor_partilhando(mundo):
+    """A reader that shares reading and writing reads registros.txt over and over during a run
+    of 100,000 records: no line it sees is torn or mixed."""
+    simulador, registros = coleta_em_curso(mundo, REGISTROS, batch=1000)
+    leitor = mundo.ajudante("segura_arquivo", "le", mundo.arquivo_wine("registros.txt"), "48",
+                            "20000")
+    confere_coleta(mundo, simulador, registros)
+    saida, _ = leitor.communicate(timeout=FIM)
+    confere(leitor.returncode == 0, f"the reader saw a torn line: {saida.strip()}")
+    return f"reader: {saida.strip()}"
+
+
+def caminho_sem_aspas(mundo):
+    """Started through CreateProcessW with the program's path unquoted, blanks and all
+    ("...\\Arquivos de Programas\\Ponto\\comunicador.exe 12 COL"): it still collects for terminal
+    12."""
+    pasta = os.path.join(mundo.pasta, "Arquivos de Programas", "Ponto")
+    os.makedirs(os.path.dirname(pasta))
+    shutil.move(mundo.app, pasta)
+    mundo.app = pasta
+    simulador = mundo.simula(generate=1000)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo._inicia([WINE64, os.path.join(mundo.opcoes.ajudantes, "inicia_sem_aspas.exe"),
+                   caminho_wine(os.path.join(pasta, "comunicador.exe")), str(TERMINAL), "COL"],
+                  simulador.environment())
+    confere_coleta(mundo, simulador, registros)
+    return "collected for terminal 12, every line there"
+
+
+def numero_regional(mundo):
+    """Under Brazilian Portuguese regional settings "1.000" is terminal 1000 (its settings file
+    config1000.ini, its lines), and "12,5" is terminal 12."""
+    ambiente = {"LANG": "pt_BR.UTF-8", "LC_ALL": "pt_BR.UTF-8"}
+    simulador = mundo.simula(numero=1000, generate=500)
+    registros = simulador.records()
+    mundo.grava("config1000.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["1.000", "COL"], {**simulador.environment(), **ambiente})
+    status = mundo.fim()
+    confere(status == 0, f"1.000: status {status}; stderr: {mundo.erros()!r}")
+    esperado = "".join(linha_esperada(p, m, 1000) for p, m in registros).encode("ascii")
+    confere(mundo.le("registros.txt") == esperado, "1.000: registros.txt is not terminal 1000's")
+    confere(simulador.records() == [], "1.000: terminal 1000 was not cleared")
+    os.remove(os.path.join(mundo.app, "registros.txt"))
+
+    simulador = mundo.simula(generate=300)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12,5", "COL"], {**simulador.environment(), **ambiente})
+    confere_coleta(mundo, simulador, registros)
+    return "1.000 collected terminal 1000, 12,5 terminal 12"
+
+
+VERIFICACOES = [coleta, coleta_pela_ponte, configura, envia, dois_espacos, sem_argumentos,
+                apagar_durante, leitor_breve, leitor_que_nao_solta, leitor_partilhando,
+                caminho_sem_aspas, numero_regional]
 
 
 def main():
@@ -253,10 +409,13 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--simulador", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--ajudantes", required=True,
+                        help="the folder of the helpers built from tools/windows/ajudantes")
     parser.add_argument("nomes", nargs="*", help="only these checks")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
     opcoes.simulador = os.path.abspath(opcoes.simulador)
+    opcoes.ajudantes = os.path.abspath(opcoes.ajudantes)
     os.makedirs(opcoes.shots, exist_ok=True)
     falhas = 0
     for verificacao in VERIFICACOES:

@@ -59,10 +59,24 @@ passo "the terminal library and the bridge for 32-bit Windows, and the 64-bit li
 bash tools/windows/tc400_windows.sh
 anota "tc400.dll and tc400-ponte.exe for 32-bit Windows: checked without running them"
 
+passo "the helpers of the black-box checks (tools/windows/ajudantes/: plain Win32, no Qt)"
+ajudantes=build-windows/ajudantes
+mkdir -p "$ajudantes"
+for fonte in tools/windows/ajudantes/*.cpp; do
+    $TRIPLA-g++-posix -std=c++20 -O2 -Wall -Wextra -municode -static \
+        -o "$ajudantes/$(basename "$fonte" .cpp).exe" "$fonte"
+done
+# wine takes the user's regional settings from the Linux locale: the check of the terminal number
+# in the Brazilian format needs pt_BR generated.
+if ! locale -a | grep -qix 'pt_BR.utf8'; then
+    sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    locale-gen >/dev/null
+fi
+
 passo "black-box checks of the real program under wine64"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
-    --shots build-windows/shots
-anota "black-box under wine64: passed, in process and through the bridge (screenshots in build-windows/shots/)"
+    --shots build-windows/shots --ajudantes "$ajudantes"
+anota "black-box under wine64: passed, in process and through the bridge, with the export file held, deleted and read by another program, the path unquoted, the Brazilian number format (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"
