@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 #include "collection/linhadeexportacao.h"
 
 class ArquivoDeExportacao {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 

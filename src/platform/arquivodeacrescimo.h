@@ -1,7 +1,8 @@
 #pragma once
 // A file opened for appending at the system level: every write lands at the end of the file as it
 // is at that moment, even with other processes appending to it. The few operations the export
-// file needs, one implementation per platform (arquivodeacrescimo_posix.cpp, _windows.cpp).
+// file and the missing-text list need, one implementation per platform
+// (arquivodeacrescimo_posix.cpp, _windows.cpp).
 //
 // Failures come back as the system's reason, for the operator.
 
