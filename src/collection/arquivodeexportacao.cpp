@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "translation/traduz.h"
+
 namespace {
 
 constexpr std::size_t kBytesDaEspera = ArquivoDeExportacao::kLinhasPorEscrita * kBytesDaLinha;
@@ -16,7 +18,16 @@ ArquivoDeExportacao::ArquivoDeExportacao() : espera_(new char[kBytesDaEspera]) {
 bool ArquivoDeExportacao::Abre(const QString& caminho, QString* erro) {
     motivoDaFalha_.clear();
     bytesEmEspera_ = 0;
-    return arquivo_.Abre(caminho, erro);
+    if (!arquivo_.Abre(caminho, erro)) return false;
+    // A lock that cannot be had now will not be had at the first write either: better told before
+    // the terminal is reached.
+    if (!arquivo_.Trava(erro)) {
+        QString motivo;
+        arquivo_.Fecha(&motivo);
+        return false;
+    }
+    arquivo_.Destrava();
+    return true;
 }
 
 bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* erro) {
@@ -36,7 +47,10 @@ bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
     if (bytesEmEspera_ == 0) return true;
     // Runs in parallel each take the lock for their look at the file's end and their write: the
     // end of a write still going in must not pass for a torn line.
-    arquivo_.Trava();
+    if (!arquivo_.Trava(erro)) {
+        motivoDaFalha_ = *erro;
+        return false;
+    }
     const bool certo = TerminaLinhaRasgada(erro) && Escreve(espera_.get(), bytesEmEspera_, erro);
     arquivo_.Destrava();
     if (certo) bytesEmEspera_ = 0;
@@ -61,12 +75,26 @@ bool ArquivoDeExportacao::Escreve(const char* bytes, std::size_t tamanho, QStrin
     return false;
 }
 
+// The main application imports from the file's name: lines in a file another program deleted or
+// renamed meanwhile (or put another file in the place of) would not reach it, and the terminal
+// would erase what they hold.
+bool ArquivoDeExportacao::AindaNoNome(QString* erro) {
+    QString motivo;
+    if (arquivo_.AindaNoNome(&motivo)) return true;
+    *erro = !motivo.isEmpty()
+                ? motivo
+                : Traduz(QStringLiteral(
+                      "outro programa apagou, renomeou ou substituiu o arquivo durante a coleta"));
+    return false;
+}
+
 bool ArquivoDeExportacao::Fecha(QString* erro) {
     if (!arquivo_.Aberto()) return true;
     bool certo = motivoDaFalha_.isEmpty();
     if (!certo) *erro = motivoDaFalha_;
     if (certo) certo = EscreveOQueEspera(erro);
     if (certo) certo = arquivo_.GravaNoDisco(erro);
+    if (certo) certo = AindaNoNome(erro);
     QString motivo;
     if (!arquivo_.Fecha(&motivo) && certo) {
         *erro = motivo;

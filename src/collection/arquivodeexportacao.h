@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 #include "collection/linhadeexportacao.h"
 
 class ArquivoDeExportacao {
@@ -27,7 +27,8 @@ public:
     ArquivoDeExportacao& operator=(const ArquivoDeExportacao&) = delete;
 
     /// Opens `caminho` for appending: created when missing, its lines left as they are. False,
-    /// with `*erro` holding the system's reason, when it cannot be opened.
+    /// with `*erro` holding the system's reason, when it cannot be opened or the lock through
+    /// which parallel runs take turns cannot be taken on it.
     bool Abre(const QString& caminho, QString* erro);
 
     bool Aberto() const { return arquivo_.Aberto(); }
@@ -37,13 +38,15 @@ public:
     /// system's reason, when that write failed; the file then takes no more lines.
     bool Acrescenta(const LinhaDeExportacao& linha, QString* erro);
 
-    /// Writes the lines that wait, has the system put the file on disk and closes it. False, with
-    /// `*erro` holding the system's reason, when any step failed (or an earlier write had); the
-    /// file is closed either way. True at once when it is not open.
+    /// Writes the lines that wait, has the system put the file on disk, checks that its name
+    /// still leads to it, and closes it. False, with `*erro` holding the reason, when any step
+    /// failed (or an earlier write had), or when another program deleted, renamed or replaced the
+    /// file meanwhile; the file is closed either way. True at once when it is not open.
     bool Fecha(QString* erro);
 
 private:
     bool EscreveOQueEspera(QString* erro);
+    bool AindaNoNome(QString* erro);
     /// Ends the line a killed run left unfinished at the end of the file, if there is one.
     bool TerminaLinhaRasgada(QString* erro);
     /// Writes all `tamanho` bytes; false, remembering why, when the system refuses.

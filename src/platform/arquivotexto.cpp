@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "platform/arquivodeacrescimo.h"
 #include "platform/codigoansi.h"
 
 namespace {
@@ -23,8 +24,8 @@ QByteArray CodificaAnsi(QStringView texto) {
     if (std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isSurrogate(); })) {
         semPares.reserve(texto.size());
         for (qsizetype i = 0; i < texto.size(); ++i) {
-            const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() &&
-                             texto[i + 1].isLowSurrogate();
+            const bool par =
+                texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
             semPares += par || texto[i].isSurrogate() ? QChar(u'?') : texto[i];
             i += par ? 1 : 0;
         }
@@ -90,17 +91,20 @@ std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
     return linhas;
 }
 
+// One write of the whole line at the end of the file as it is at that moment: lines that parallel
+// runs append never overwrite one another, as with Qt's append mode, which on Windows moves to the
+// end once, when the file is opened, and then writes there.
 bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro) {
-    QFile arquivo(caminho);
     const QByteArray bytes = CodificaAnsi(linha) + kFimDeLinha;
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
-        arquivo.write(bytes) != bytes.size()) {
-        if (erro != nullptr) {
-            *erro = Explica(caminho, arquivo.errorString());
-        }
-        return false;
+    ArquivoDeAcrescimo arquivo;
+    QString motivo;
+    const bool certo = arquivo.Abre(caminho, &motivo) &&
+                       arquivo.Escreve(bytes.constData(), std::size_t(bytes.size()), &motivo) &&
+                       arquivo.Fecha(&motivo);
+    if (!certo && erro != nullptr) {
+        *erro = Explica(caminho, motivo);
     }
-    return true;
+    return certo;
 }
 
 bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro) {

@@ -23,9 +23,10 @@ QString DecodificaAnsi(QByteArrayView bytes);
 std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr,
                                         qint64 limiteDeBytes = -1);
 
-/// Appends `linha` and CR LF to the end of the file, creating the file when it is missing. The
-/// line is on its way to the disk when this returns (no buffer of ours), so nothing is lost when
-/// the program ends right after.
+/// Appends `linha` and CR LF to the end of the file, creating the file when it is missing, in one
+/// write at the end of the file as it is then (ArquivoDeAcrescimo), so that programs appending at
+/// the same time keep each other's lines whole. The line is on its way to the disk when this
+/// returns (no buffer of ours), so nothing is lost when the program ends right after.
 /// False when the file cannot be opened or written; `erro`, when given, then tells why.
 bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* erro = nullptr);
 

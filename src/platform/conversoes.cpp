@@ -153,6 +153,49 @@ std::optional<double> NumeroDoTexto(QStringView texto) {
     return Valor(n);
 }
 
+// The number is rewritten in the plain form (grouping marks out, the decimal mark as ".") and
+// then read as NumeroDoTexto reads it; a character that is neither a digit, a sign, an exponent
+// nor one of the marks in its place makes it no number. A grouping mark counts only between the
+// digits before the decimal mark, each group after the first holding exactly three: "1.00" under
+// Brazilian marks is a typing slip, and guessing would pick a terminal nobody asked for.
+std::optional<double> NumeroNoFormato(QStringView texto, const MarcasNumericas& marcas) {
+    const QStringView nucleo = SemEspacosEmVolta(texto);
+    QString simples;
+    qsizetype i = 0;
+    if (i < nucleo.size() && (nucleo[i] == u'+' || nucleo[i] == u'-')) simples += nucleo[i++];
+    // The whole part, its groups checked as they end.
+    bool agrupado = false;
+    qsizetype digitosDoGrupo = 0;
+    while (i < nucleo.size()) {
+        if (EhDigito(nucleo[i])) {
+            simples += nucleo[i++];
+            ++digitosDoGrupo;
+        } else if (!marcas.agrupamento.isEmpty() &&
+                   nucleo.sliced(i).startsWith(marcas.agrupamento)) {
+            if (digitosDoGrupo == 0 || digitosDoGrupo > 3 || (agrupado && digitosDoGrupo != 3)) {
+                return std::nullopt;
+            }
+            agrupado = true;
+            digitosDoGrupo = 0;
+            i += marcas.agrupamento.size();
+        } else {
+            break;
+        }
+    }
+    if (agrupado && digitosDoGrupo != 3) return std::nullopt;
+    if (!marcas.decimal.isEmpty() && nucleo.sliced(i).startsWith(marcas.decimal)) {
+        simples += u'.';
+        i += marcas.decimal.size();
+    }
+    // The fraction and the exponent hold no mark of either kind.
+    for (; i < nucleo.size(); ++i) {
+        const QChar c = nucleo[i];
+        if (!EhDigito(c) && c != u'e' && c != u'E' && c != u'+' && c != u'-') return std::nullopt;
+        simples += c;
+    }
+    return NumeroDoTexto(simples);
+}
+
 bool LeComoNumero(QStringView texto) { return NumeroDoTexto(texto).has_value(); }
 
 std::optional<qint32> ArredondaParaInteiro(double valor) {

@@ -1,7 +1,7 @@
 #pragma once
 // The number conversions the windows and the startup rely on, each in one place. None of them
-// depends on the computer's regional settings: the decimal point is always ".", as the main
-// application writes it.
+// looks at the computer's regional settings itself: the decimal point is ".", as the main
+// application writes it, except where the caller passes the marks of a regional format.
 
 #include <QString>
 #include <QStringView>
@@ -28,6 +28,20 @@ bool LeComoNumero(QStringView texto);
 
 /// The whole text as a number when LeComoNumero accepts it; no value otherwise.
 std::optional<double> NumeroDoTexto(QStringView texto);
+
+/// The marks of a regional number format: the decimal mark, and the mark between groups of three
+/// digits (empty when the format groups no digits).
+struct MarcasNumericas {
+    QString decimal;
+    QString agrupamento;
+};
+
+/// The whole text as a number written with `marcas`: spaces around it allowed; an optional sign;
+/// digits, in groups of three after a first group of one to three when the grouping mark is used;
+/// an optional decimal mark with digits; an optional exponent ("e"/"E", optional sign, digits).
+/// No value for anything else, a badly grouped number included. With "." and no grouping mark,
+/// the same as NumeroDoTexto.
+std::optional<double> NumeroNoFormato(QStringView texto, const MarcasNumericas& marcas);
 
 /// The nearest 32-bit signed integer, a half going to the even neighbour (2.5 gives 2, 3.5 gives
 /// 4, -2.5 gives -2). No value when the rounded result lies outside the 32-bit range or the value

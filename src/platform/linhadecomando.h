@@ -3,6 +3,7 @@
 // between the arguments as the main application wrote them.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 /// Windows: the raw command line of the process (GetCommandLineW) after the program's name
@@ -10,7 +11,9 @@
 /// argv[1] onwards joined with single blanks. Call before QApplication takes out its options.
 QString TextoDosArgumentos(int argc, char* argv[]);
 
-/// What follows the program's name in a raw Windows command line: the name is the text up to
-/// the closing quote when it starts with one, else up to the first blank or tab; the blanks and
-/// tabs after it are skipped. The rest comes back exactly as written.
-QString ArgumentosDaLinhaDeComando(QStringView linha);
+/// What follows the program's name in a raw Windows command line. When the line begins, without
+/// regard to letter case, with one of `nomesDoPrograma` (the program's own full paths) followed
+/// by a blank, a tab or the end, that is the name, blanks in it and all. Otherwise the name is the
+/// text up to the closing quote when it starts with one, else up to the first blank or tab. The
+/// blanks and tabs after the name are skipped; the rest comes back exactly as written.
+QString ArgumentosDaLinhaDeComando(QStringView linha, const QStringList& nomesDoPrograma = {});

@@ -11,6 +11,7 @@
 #include "collection/frmcoleta.h"
 #include "platform/codigoansi.h"
 #include "platform/conversoes.h"
+#include "platform/formatoregional.h"
 #include "platform/linhadecomando.h"
 #include "platform/programa.h"
 #include "startup/split.h"
@@ -22,9 +23,11 @@
 namespace {
 
 // The terminal number names the settings file and fills a fixed-width field of the export line,
-// so only whole numbers from 0 to 2147483647 are taken.
+// so only whole numbers from 0 to 2147483647 are taken. It is read in the computer's regional
+// number format, the one its user writes numbers in; the main application's plain digits read the
+// same in every format.
 std::optional<qint32> NumeroDoEquipamento(const QString& texto) {
-    const auto numero = NumeroDoTexto(texto);
+    const auto numero = NumeroNoFormato(texto, MarcasNumericasDoSistema());
     const auto inteiro = numero ? ArredondaParaInteiro(*numero) : std::nullopt;
     if (!inteiro || *inteiro < 0) {
         return std::nullopt;

@@ -10,6 +10,7 @@ QString CaminhoDaListaDeFaltantes();
 
 /// Appends the line `janela` + ";" + `texto` unless a line equal to it, ignoring letter case, is
 /// already there (the file is created when missing). The file is opened and closed within the
-/// call. False when the list could not be read or written; then nothing was appended (an
-/// unreadable list is not written to, so no line can end up there twice).
+/// call; the look and the append are made under the lock that parallel runs take turns through.
+/// False when the list could not be opened, locked, read or written; then nothing was appended
+/// (an unreadable list is not written to, so no line can end up there twice).
 bool RegistraTextoFaltante(const QString& janela, const QString& texto);

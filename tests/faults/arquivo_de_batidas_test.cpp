@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -50,7 +51,27 @@ bool SoLeituraFunciona(const QString& pasta, std::string* porque) {
     return !QFile::exists(pasta + "/sonda");
 }
 
-enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio };
+// The report's line comes out before its box shows; the box keeps the program until the
+// operator answers it. Empty when the program ended without one; `saida` gets all it printed.
+QByteArray LinhaDoRelato(QProcess& programa, QByteArray* saida) {
+    QByteArray relato;
+    while (relato.isEmpty() && programa.state() == QProcess::Running) {
+        programa.waitForReadyRead(1000);
+        *saida += programa.readAllStandardError();
+        for (const QByteArray& linha : saida->split('\n')) {
+            // Only whole lines: the last piece may still be growing.
+            if (linha.startsWith("comunicador: ") && saida->contains(linha + '\n')) relato = linha;
+        }
+    }
+    return relato;
+}
+
+bool TemXvfbEXdotool() {
+    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
+           !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio, TravaRecusada };
 
 struct CasoDeImpedimento {
     const char* nome;
@@ -65,10 +86,7 @@ class ArquivoQueNaoGrava : public teste::ProgramaReal,
 
 TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     const CasoDeImpedimento& caso = GetParam();
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty()) {
-        GTEST_SKIP() << "Xvfb and xdotool are needed to answer the error report";
-    }
+    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -76,6 +94,7 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     const auto registros = RegistrosNoTerminal(kTerminal);
 
     QStringList antes;
+    QStringList ambiente{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()};
     switch (caso.impedimento) {
         case Impedimento::PastaSoLeitura:
             if (::geteuid() != 0) {  // permission bits are enough for anyone but root
@@ -92,22 +111,15 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
         case Impedimento::DiscoCheioNoMeio:
             ASSERT_TRUE(QFile::link("/dev/full", Registros()));
             break;
+        case Impedimento::TravaRecusada:
+            // A sanitizer's runtime would otherwise refuse a library loaded before it.
+            ambiente << "LD_PRELOAD=" TRAVA_RECUSADA << "ASAN_OPTIONS=verify_asan_link_order=0";
+            break;
     }
-    auto programa =
-        Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()}, antes);
+    auto programa = Executa(kTerminal, ambiente, antes);
 
-    // The report's line comes out before its box shows; the box keeps the program until the
-    // operator answers it.
     QByteArray saida;
-    QByteArray relato;
-    while (relato.isEmpty() && programa->state() == QProcess::Running) {
-        programa->waitForReadyRead(1000);
-        saida += programa->readAllStandardError();
-        for (const QByteArray& linha : saida.split('\n')) {
-            // Only whole lines: the last piece may still be growing.
-            if (linha.startsWith("comunicador: ") && saida.contains(linha + '\n')) relato = linha;
-        }
-    }
+    const QByteArray relato = LinhaDoRelato(*programa, &saida);
     EXPECT_TRUE(relato.contains("registros.txt")) << saida.toStdString();
     EXPECT_EQ(programa->state(), QProcess::Running) << "no box waited for the operator";
     ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
@@ -118,7 +130,11 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     if (caso.impedimento != Impedimento::DiscoCheioNoMeio) {
         // The file is opened before the terminal is reached: it was never reached.
         EXPECT_THAT(Comandos(kTerminal, "connect"), IsEmpty());
-        EXPECT_FALSE(QFileInfo(Registros()).isFile());
+        if (caso.impedimento == Impedimento::TravaRecusada) {
+            EXPECT_EQ(BytesDosRegistros(), QByteArray());  // opened, and nothing written
+        } else {
+            EXPECT_FALSE(QFileInfo(Registros()).isFile());
+        }
     }
     EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
     terminal.Termina();
@@ -131,9 +147,71 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDeImpedimento{"pasta_so_leitura", Impedimento::PastaSoLeitura, 300},
                       CasoDeImpedimento{"registros_eh_pasta", Impedimento::RegistrosEhPasta, 300},
                       // Past the lines a single write takes: the write fails mid-download.
-                      CasoDeImpedimento{"disco_cheio_no_meio", Impedimento::DiscoCheioNoMeio,
-                                        3000}),
+                      CasoDeImpedimento{"disco_cheio_no_meio", Impedimento::DiscoCheioNoMeio, 3000},
+                      // Runs cannot take turns: no line is written without the lock.
+                      CasoDeImpedimento{"trava_recusada", Impedimento::TravaRecusada, 300}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The main application takes the export file away (deletes or renames it, or puts another file
+// in its place) while a run still writes into it. The lines then no longer reach the name the main
+// application imports from: the run must end as a failed write, and the terminal keep its records.
+enum class Retirada { Apaga, Renomeia, Substitui };
+
+struct CasoDeRetirada {
+    const char* nome;
+    Retirada retirada;
+};
+
+void PrintTo(const CasoDeRetirada& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class ArquivoRetiradoDuranteAColeta : public teste::ProgramaReal,
+                                      public ::testing::WithParamInterface<CasoDeRetirada> {};
+
+TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
+    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    teste::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+    // Answering late, the terminal keeps the run going for seconds after its download starts.
+    auto& terminal = IniciaTerminal(kTerminal, 4000, {"--fault", "delay-ms=30"});
+    const auto registros = RegistrosNoTerminal(kTerminal);
+    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()});
+
+    // The file is open from before the download starts.
+    ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(60)));
+    switch (GetParam().retirada) {
+        case Retirada::Apaga:
+            ASSERT_TRUE(QFile::remove(Registros()));
+            break;
+        case Retirada::Renomeia:
+            ASSERT_TRUE(QFile::rename(Registros(), app_ + "registros.importado"));
+            break;
+        case Retirada::Substitui: {
+            QFile outro(app_ + "registros.novo");
+            ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+            outro.close();
+            ASSERT_EQ(::rename(QFile::encodeName(outro.fileName()).constData(),
+                               QFile::encodeName(Registros()).constData()),
+                      0);
+            break;
+        }
+    }
+
+    QByteArray saida;
+    const QByteArray relato = LinhaDoRelato(*programa, &saida);
+    EXPECT_TRUE(relato.contains("registros.txt")) << saida.toStdString();
+    ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 1);
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRetiradoDuranteAColeta,
+                         ::testing::Values(CasoDeRetirada{"apagado", Retirada::Apaga},
+                                           CasoDeRetirada{"renomeado", Retirada::Renomeia},
+                                           CasoDeRetirada{"substituido", Retirada::Substitui}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 class ColetasParalelas : public teste::ProgramaReal {};
 
@@ -186,9 +264,9 @@ TEST_P(NomeDoArquivoNoDisco, PastaSincronizadaQuandoAColetaCriaOArquivo) {
     }
     IniciaTerminal(kTerminal, 50);
     const QString registroDoStrace = raiz_.filePath("strace.txt");
-    auto programa = Executa(kTerminal, {},
-                            {"strace", "-f", "-qq", "-y", "-e", "trace=fsync,fdatasync", "-o",
-                             registroDoStrace});
+    auto programa = Executa(
+        kTerminal, {},
+        {"strace", "-f", "-qq", "-y", "-e", "trace=fsync,fdatasync", "-o", registroDoStrace});
     ASSERT_TRUE(programa->waitForFinished(120'000));
     ASSERT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
 

@@ -127,6 +127,60 @@ TEST(ArredondaParaInteiro, MetadeParaOParEErroForaDe32Bits) {
     }
 }
 
+// The terminal number in the computer's regional format: Linux's marks (the main application's
+// plain form) and the Brazilian ones, where "1.000" is a thousand and "12,5" twelve and a half.
+const MarcasNumericas kPonto{QStringLiteral("."), QString()};
+const MarcasNumericas kBrasil{QStringLiteral(","), QStringLiteral(".")};
+
+struct CasoRegional {
+    const char* texto;
+    const MarcasNumericas* marcas;
+    std::optional<qint32> esperado;
+};
+
+const CasoRegional kRegionais[] = {
+    // The main application's plain digits read the same under both.
+    {"12", &kPonto, 12},
+    {"12", &kBrasil, 12},
+    {"0012", &kPonto, 12},
+    {"0012", &kBrasil, 12},
+    {" 1000 ", &kBrasil, 1000},
+    {"2147483647", &kBrasil, 2147483647},
+    {"12.5", &kPonto, 12},
+    {"13.5", &kPonto, 14},
+    {"1.000", &kPonto, 1},
+    {"1,000", &kPonto, std::nullopt},
+    {"12,5", &kPonto, std::nullopt},
+    {"1.000", &kBrasil, 1000},
+    {"1.000.000", &kBrasil, 1000000},
+    {"12,5", &kBrasil, 12},
+    {"13,5", &kBrasil, 14},
+    {"1.000,5", &kBrasil, 1000},
+    {"1e3", &kBrasil, 1000},
+    {"-1.000", &kBrasil, -1000},
+    // Badly grouped: refused, never guessed.
+    {"12.5", &kBrasil, std::nullopt},
+    {"1.00", &kBrasil, std::nullopt},
+    {"1.0000", &kBrasil, std::nullopt},
+    {"1000.000", &kBrasil, std::nullopt},
+    {".000", &kBrasil, std::nullopt},
+    {"1..000", &kBrasil, std::nullopt},
+    {"1.000.", &kBrasil, std::nullopt},
+    {"1,000.5", &kBrasil, std::nullopt},
+    {"1,5,0", &kBrasil, std::nullopt},
+    {"doze", &kBrasil, std::nullopt},
+    {"", &kBrasil, std::nullopt},
+};
+
+TEST(NumeroNoFormato, MarcasDoComputadorEAgrupamentoCorreto) {
+    for (const auto& caso : kRegionais) {
+        const auto numero = NumeroNoFormato(QString::fromUtf8(caso.texto), *caso.marcas);
+        EXPECT_EQ(numero ? ArredondaParaInteiro(*numero) : std::nullopt, caso.esperado)
+            << "\"" << caso.texto << "\" with the decimal mark "
+            << caso.marcas->decimal.toStdString();
+    }
+}
+
 TEST(SemEspacosEmVolta, SoOEspacoNasPontas) {
     const struct {
         const char16_t* texto;

@@ -1,6 +1,10 @@
 #include "translation/traduz.h"
 
 #include <QHash>
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "ambiente_de_traducao.h"
 
@@ -124,6 +128,50 @@ TEST_F(TraducaoDeTexto, LinhaJaPresenteDeOutraFormaNaoSeRepete) {
     Traduz("TCP-IP");
     Traduz(QString::fromUtf8("Faltou parâmetros"));
     EXPECT_EQ(ListaDeFaltantes(), QByteArray("FRMCONFIG;ip\r\n;tcp-ip\n;FALTOU PAR\xc2METROS"));
+}
+
+// The main application may collect from several terminals at once: runs that meet the same missing
+// texts at the same moment record each line once, whole, and lose none of one another's.
+TEST_F(TraducaoDeTexto, ExecucoesParalelasRegistramCadaLinhaUmaVezInteira) {
+    constexpr int kExecucoes = 6;
+    constexpr int kTextos = 150;
+    std::set<QString> esperadas;
+    for (int t = 0; t < kTextos; ++t) {
+        esperadas.insert(QStringLiteral("frmCOLETA;texto comum %1").arg(t));
+        for (int e = 0; e < kExecucoes; ++e) {
+            esperadas.insert(QStringLiteral(";texto %1 da execucao %2").arg(t).arg(e));
+        }
+    }
+    std::atomic<int> falhas{0};
+    std::vector<std::thread> execucoes;
+    for (int e = 0; e < kExecucoes; ++e) {
+        execucoes.emplace_back([&falhas, e] {
+            for (int t = 0; t < kTextos; ++t) {
+                if (!RegistraTextoFaltante(QStringLiteral("frmCOLETA"),
+                                           QStringLiteral("texto comum %1").arg(t)) ||
+                    !RegistraTextoFaltante(
+                        QString(), QStringLiteral("texto %1 da execucao %2").arg(t).arg(e))) {
+                    ++falhas;
+                }
+            }
+        });
+    }
+    for (auto& execucao : execucoes) execucao.join();
+    EXPECT_EQ(falhas, 0);
+
+    const QByteArray bytes = ListaDeFaltantes();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    std::multiset<QString> linhas;
+    // Each piece up to an LF is a line and its CR; after the last LF nothing.
+    const QList<QByteArray> pecas = bytes.split('\n');
+    for (qsizetype i = 0; i + 1 < pecas.size(); ++i) {
+        ASSERT_TRUE(pecas[i].endsWith('\r')) << pecas[i].toStdString();
+        linhas.insert(QString::fromLatin1(pecas[i].chopped(1)));
+    }
+    EXPECT_EQ(linhas.size(), esperadas.size());
+    for (const QString& linha : esperadas) {
+        EXPECT_EQ(linhas.count(linha), 1u) << linha.toStdString();
+    }
 }
 
 TEST_F(TraducaoDeTexto, ListaInacessivelNaoImpedeATraducao) {

@@ -12,8 +12,12 @@ with a blank and letters outside the ANSI code page, cfglan.ini (English) one fo
 it through the 32-bit bridge under qemu-i386.
 
     caixa_preta.py --app build-windows/app --simulador build/app/tc400-terminal --shots DIR
-        --janela-do-windows build-windows/janela_do_windows.exe
+        --ajudantes build-windows/ajudantes
         [--enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll]
+
+The helpers (tools/windows/ajudantes/, plain Win32 programs) stand in for the main application:
+one holds, deletes, renames or reads the export file during a run, one starts the program through
+CreateProcessW with its path unquoted.
 
 Runs every check (the users' layout's when --enviada is given); prints one line each; exits 1
 when any failed."""
@@ -108,12 +112,32 @@ class Mundo:
         if not manter:
             shutil.rmtree(self.pasta, ignore_errors=True)
 
-    def simula(self, **opcoes):
-        pasta = os.path.join(self.pasta, "sim")
+    def simula(self, numero=TERMINAL, **opcoes):
+        pasta = os.path.join(self.pasta, f"sim{numero}")
         os.makedirs(pasta, exist_ok=True)
         self.simulador = Simulator(self.processos, os.path.dirname(self.opcoes.simulador), pasta,
-                                   TERMINAL, **opcoes)
+                                   numero, **opcoes)
         return self.simulador
+
+    def ajudante(self, nome, *argumentos):
+        """A helper of tools/windows/ajudantes under wine, started in the background; its standard
+        output is piped."""
+        argv = [WINE64, os.path.join(self.opcoes.ajudantes, nome + ".exe"), *argumentos]
+        return self.processos.start(argv, cwd=self.pasta, env=self.ambiente(),
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    stdin=subprocess.DEVNULL, text=True)
+
+    def ajuda(self, nome, *argumentos, limite=MOSTRA):
+        """A helper run to its end: (status, what it printed)."""
+        ajudante = self.ajudante(nome, *argumentos)
+        try:
+            saida, _ = ajudante.communicate(timeout=limite)
+        except subprocess.TimeoutExpired:
+            raise Falha(f"{nome} {' '.join(argumentos)} did not end within {limite} s")
+        return ajudante.returncode, saida.strip()
+
+    def arquivo_wine(self, nome):
+        return caminho_wine(os.path.join(self.app, nome))
 
     def grava(self, nome, conteudo):
         with open(os.path.join(self.app, nome), "wb") as arquivo:
@@ -162,12 +186,11 @@ class Mundo:
             return arquivo.read().decode("cp1252", "replace").strip()
 
     def janela_do_windows(self, pedido, titulo):
-        """What janela_do_windows.exe, run in this world's prefix, says of the window `titulo`."""
-        feito = subprocess.run([WINE64, self.opcoes.janela_do_windows, pedido, titulo],
-                               env=self.ambiente(), capture_output=True, timeout=MOSTRA + 60)
-        confere(feito.returncode == 0, f"janela_do_windows {pedido} {titulo!r}: status "
-                f"{feito.returncode}, {feito.stderr.decode(errors='replace').strip()!r}")
-        return feito.stdout.decode().strip()
+        """What the helper janela_do_windows, run in this world's prefix, says of the window
+        `titulo`."""
+        status, saida = self.ajuda("janela_do_windows", pedido, titulo, limite=MOSTRA + 60)
+        confere(status == 0, f"janela_do_windows {pedido} {titulo!r}: status {status}")
+        return saida
 
     def confere_moldura(self, titulo):
         """The frame as Windows holds it: a title bar with the close button, an icon, no
@@ -406,11 +429,131 @@ def usuarios_sem_ponte(mundo):
     return "the report names tc400-ponte.exe, in English; status 1"
 
 
-VERIFICACOES = [coleta, coleta_pela_ponte, configura, configura_fechada, coleta_fechada, envia,
-                dois_espacos, sem_argumentos]
 # Each starts the 32-bit bridge at most once: every 32-bit start costs about 80 s under qemu.
 VERIFICACOES_DOS_USUARIOS = [usuarios_sem_ponte, usuarios_configura, usuarios_envia,
                              usuarios_coleta]
+
+
+def coleta_em_curso(mundo, registros, **opcoes):
+    """A collection of `registros` records from terminal 12, started and left running; the
+    simulator holding them."""
+    simulador = mundo.simula(generate=registros, **opcoes)
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    antes = simulador.records()
+    mundo.inicia([str(TERMINAL), "COL"], simulador.environment())
+    return simulador, antes
+
+
+def espera_download(simulador):
+    baixando = wait_for(lambda: any(c.startswith("download") for c in simulador.commands()),
+                        MOSTRA)
+    confere(baixando, f"the download did not start; the terminal served {simulador.commands()}")
+
+
+def apagar_durante(mundo):
+    """While a run holds registros.txt, deleting or renaming it fails for the other program; the
+    run completes and clears the terminal, every line in the file."""
+    simulador, registros = coleta_em_curso(mundo, 4000, faults=["delay-ms=30"])
+    espera_download(simulador)
+    arquivo = mundo.arquivo_wine("registros.txt")
+    apagar = mundo.ajuda("segura_arquivo", "apaga", arquivo)
+    renomear = mundo.ajuda("segura_arquivo", "renomeia", arquivo,
+                           mundo.arquivo_wine("registros.importado"))
+    confere(mundo.programa.poll() is None, "the run was over before the file was touched")
+    confere(apagar[0] == 2, f"deleting during the run: {apagar}")
+    confere(renomear[0] == 2, f"renaming during the run: {renomear}")
+    coleta_completa(mundo, simulador, registros)
+    return f"delete refused ({apagar[1]}), rename refused ({renomear[1]}), every line there"
+
+
+def leitor_breve(mundo):
+    """The main application reads registros.txt without sharing writing when a run starts: the
+    run waits for it and then collects, every line there."""
+    mundo.grava("registros.txt", b"")
+    leitor = mundo.ajudante("segura_arquivo", "segura", mundo.arquivo_wine("registros.txt"),
+                            "leitura", "2000")
+    confere(leitor.stdout.readline().strip() == "aberto", "the reader did not open the file")
+    simulador, registros = coleta_em_curso(mundo, 1000)
+    coleta_completa(mundo, simulador, registros)
+    confere(leitor.wait(timeout=MOSTRA) == 0, "the reader failed")
+    return "the run waited for the reader, every line there"
+
+
+def leitor_que_nao_solta(mundo):
+    """A reader that keeps registros.txt open without sharing writing past the wait: the error
+    report, status 1, and the terminal not even reached."""
+    mundo.grava("registros.txt", b"")
+    leitor = mundo.ajudante("segura_arquivo", "segura", mundo.arquivo_wine("registros.txt"),
+                            "nada", "30000")
+    confere(leitor.stdout.readline().strip() == "aberto", "the reader did not open the file")
+    simulador, registros = coleta_em_curso(mundo, 300)
+    caixa = mundo.janela("Comunicador", limite=MOSTRA)
+    mundo.foto(caixa, "windows-registros-ocupado")
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 1, f"status {status}; stderr: {mundo.erros()!r}")
+    confere("registros.txt" in mundo.erros(), f"stderr: {mundo.erros()!r}")
+    confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
+    confere(simulador.records() == registros, "the terminal lost records")
+    return "error report, status 1, terminal untouched"
+
+
+def leitor_partilhando(mundo):
+    """A reader that shares reading and writing reads registros.txt over and over during a run
+    of 100,000 records: no line it sees is torn or mixed."""
+    simulador, registros = coleta_em_curso(mundo, REGISTROS, batch=1000)
+    leitor = mundo.ajudante("segura_arquivo", "le", mundo.arquivo_wine("registros.txt"), "48",
+                            "20000")
+    coleta_completa(mundo, simulador, registros)
+    saida, _ = leitor.communicate(timeout=FIM)
+    confere(leitor.returncode == 0, f"the reader saw a torn line: {saida.strip()}")
+    return f"reader: {saida.strip()}"
+
+
+def caminho_sem_aspas(mundo):
+    """Started through CreateProcessW with the program's path unquoted, blanks and all
+    ("...\\Arquivos de Programas\\Ponto\\comunicador.exe 12 COL"): it still collects for terminal
+    12."""
+    pasta = os.path.join(mundo.pasta, "Arquivos de Programas", "Ponto")
+    os.makedirs(os.path.dirname(pasta))
+    shutil.move(mundo.app, pasta)
+    mundo.app = pasta
+    simulador = mundo.simula(generate=1000)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo._inicia([WINE64, os.path.join(mundo.opcoes.ajudantes, "inicia_sem_aspas.exe"),
+                   caminho_wine(os.path.join(pasta, "comunicador.exe")), str(TERMINAL), "COL"],
+                  simulador.environment())
+    coleta_completa(mundo, simulador, registros)
+    return "collected for terminal 12, every line there"
+
+
+def numero_regional(mundo):
+    """Under Brazilian Portuguese regional settings "1.000" is terminal 1000 (its settings file
+    config1000.ini, its lines), and "12,5" is terminal 12."""
+    ambiente = {"LANG": "pt_BR.UTF-8", "LC_ALL": "pt_BR.UTF-8"}
+    simulador = mundo.simula(numero=1000, generate=500)
+    registros = simulador.records()
+    mundo.grava("config1000.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["1.000", "COL"], {**simulador.environment(), **ambiente})
+    status = mundo.fim()
+    confere(status == 0, f"1.000: status {status}; stderr: {mundo.erros()!r}")
+    esperado = "".join(linha_esperada(p, m, 1000) for p, m in registros).encode("ascii")
+    confere(mundo.le("registros.txt") == esperado, "1.000: registros.txt is not terminal 1000's")
+    confere(simulador.records() == [], "1.000: terminal 1000 was not cleared")
+    os.remove(os.path.join(mundo.app, "registros.txt"))
+
+    simulador = mundo.simula(generate=300)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12,5", "COL"], {**simulador.environment(), **ambiente})
+    coleta_completa(mundo, simulador, registros)
+    return "1.000 collected terminal 1000, 12,5 terminal 12"
+
+
+VERIFICACOES = [coleta, coleta_pela_ponte, configura, configura_fechada, coleta_fechada, envia,
+                dois_espacos, sem_argumentos, apagar_durante, leitor_breve, leitor_que_nao_solta,
+                leitor_partilhando, caminho_sem_aspas, numero_regional]
 
 
 def main():
@@ -418,15 +561,15 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--simulador", required=True)
     parser.add_argument("--shots", required=True)
-    parser.add_argument("--janela-do-windows", required=True,
-                        help="janela_do_windows.exe, which reads a window's frame from Windows")
+    parser.add_argument("--ajudantes", required=True,
+                        help="the folder of the helpers built from tools/windows/ajudantes")
     parser.add_argument("--enviada", help="the folder we ship: also check the users' layout")
     parser.add_argument("--tc400-32", help="the 32-bit stand-in tc400.dll for the users' layout")
     parser.add_argument("nomes", nargs="*", help="only these checks")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
     opcoes.simulador = os.path.abspath(opcoes.simulador)
-    opcoes.janela_do_windows = os.path.abspath(opcoes.janela_do_windows)
+    opcoes.ajudantes = os.path.abspath(opcoes.ajudantes)
     if opcoes.enviada:
         if not opcoes.tc400_32:
             parser.error("--enviada needs --tc400-32")

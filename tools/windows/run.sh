@@ -74,14 +74,25 @@ bash tools/windows/pasta_enviada.sh "$QT_WINDOWS" "$versao" | tee build-windows/
 anota "$(head -1 build-windows/pasta-enviada.txt)"
 while read -r linha; do anota "$linha"; done < <(tail -n +2 build-windows/pasta-enviada.txt)
 
+passo "the helpers of the black-box checks (tools/windows/ajudantes/: plain Win32, no Qt)"
+ajudantes=build-windows/ajudantes
+mkdir -p "$ajudantes"
+for fonte in tools/windows/ajudantes/*.cpp; do
+    $TRIPLA-g++-posix -std=c++20 -O2 -Wall -Wextra -municode -static \
+        -o "$ajudantes/$(basename "$fonte" .cpp).exe" "$fonte"
+done
+# wine takes the user's regional settings from the Linux locale: the check of the terminal number
+# in the Brazilian format needs pt_BR generated.
+if ! locale -a | grep -qix 'pt_BR.utf8'; then
+    sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    locale-gen >/dev/null
+fi
+
 passo "black-box checks of the real program under wine64 (each with a prefix of its own)"
-x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -static tools/windows/janela_do_windows.c \
-    -o build-windows/janela_do_windows.exe
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
-    --shots build-windows/shots --janela-do-windows build-windows/janela_do_windows.exe \
-    --enviada build-windows/comunicador \
-    --tc400-32 build-windows-tc400-i686/app/tc400.dll
-anota "black-box under wine64: passed, in the test folder and in the users' layout (screenshots in build-windows/shots/)"
+    --shots build-windows/shots --ajudantes "$ajudantes" \
+    --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
+anota "black-box under wine64: passed, in the test folder (in process and through the bridge, the window frames, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"

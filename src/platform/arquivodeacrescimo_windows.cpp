@@ -3,7 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 
@@ -38,26 +38,47 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file as it is
     // then, whatever other runs wrote meanwhile. Read access too, to look at the last byte; a file
-    // that may only be appended to is still taken.
+    // that may only be appended to is still taken. Others may read and append, but not delete or
+    // rename it while it is open: the lines of this run must reach the name the main application
+    // imports from before the terminal may erase them.
+    //
+    // The main application may be reading the file, with a handle that does not share writing,
+    // at the moment a run starts: such a read is short, so the open is tried again for a while.
     HANDLE alca = INVALID_HANDLE_VALUE;
-    for (const DWORD acesso : {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
-        alca = CreateFileW(nome.c_str(), acesso | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (alca != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    DWORD motivo = ERROR_SUCCESS;
+    const ULONGLONG inicio = GetTickCount64();
+    for (;;) {
+        for (const DWORD acesso :
+             {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
+            alca =
+                CreateFileW(nome.c_str(), acesso | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            motivo = GetLastError();
+            if (alca != INVALID_HANDLE_VALUE || motivo != ERROR_ACCESS_DENIED) break;
+        }
+        const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
+        if (alca != INVALID_HANDLE_VALUE || !ocupado ||
+            GetTickCount64() - inicio >= ULONGLONG(kEsperaPeloArquivoMs)) {
+            break;
+        }
+        Sleep(DWORD(kIntervaloDeTentativaMs));
     }
     if (alca == INVALID_HANDLE_VALUE) {
-        *erro = Motivo(GetLastError());
+        *erro = Motivo(motivo);
         return false;
     }
-    criado_ = GetLastError() != ERROR_ALREADY_EXISTS;
+    criado_ = motivo != ERROR_ALREADY_EXISTS;
     alca_ = reinterpret_cast<std::intptr_t>(alca);
     return true;
 }
 
-void ArquivoDeAcrescimo::Trava() {
+// A handle opened for appending only (the file's rights allow no reading) cannot be locked at
+// all: that is a failure to report, not a reason to write without taking turns.
+bool ArquivoDeAcrescimo::Trava(QString* erro) {
     OVERLAPPED posicao = PosicaoDaTrava();
-    LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao);
+    if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao)) return true;
+    *erro = Motivo(GetLastError());
+    return false;
 }
 
 void ArquivoDeAcrescimo::Destrava() {
@@ -108,6 +129,38 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     }
     criado_ = false;
     return true;
+}
+
+bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
+    BY_HANDLE_FILE_INFORMATION aberto{};
+    if (!GetFileInformationByHandle(Alca(alca_), &aberto)) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    // No access asked and every sharing allowed: this only asks which file the name leads to, and
+    // must not stand in the way of whoever holds it.
+    const std::wstring nome = QDir::toNativeSeparators(caminho_).toStdWString();
+    const HANDLE noNome =
+        CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (noNome == INVALID_HANDLE_VALUE) {
+        const DWORD motivo = GetLastError();
+        if (motivo != ERROR_FILE_NOT_FOUND && motivo != ERROR_PATH_NOT_FOUND) {
+            *erro = Motivo(motivo);
+        }
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION outro{};
+    const bool certo = GetFileInformationByHandle(noNome, &outro);
+    const DWORD motivo = GetLastError();
+    CloseHandle(noNome);
+    if (!certo) {
+        *erro = Motivo(motivo);
+        return false;
+    }
+    return aberto.nNumberOfLinks > 0 && aberto.dwVolumeSerialNumber == outro.dwVolumeSerialNumber &&
+           aberto.nFileIndexHigh == outro.nFileIndexHigh &&
+           aberto.nFileIndexLow == outro.nFileIndexLow;
 }
 
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {

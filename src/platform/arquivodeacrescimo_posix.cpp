@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "collection/arquivodeacrescimo.h"
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 
@@ -57,9 +57,13 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     return true;
 }
 
-void ArquivoDeAcrescimo::Trava() {
-    while (::flock(int(alca_), LOCK_EX) != 0 && errno == EINTR) {
-    }
+bool ArquivoDeAcrescimo::Trava(QString* erro) {
+    int resultado;
+    do {
+        resultado = ::flock(int(alca_), LOCK_EX);
+    } while (resultado != 0 && errno == EINTR);
+    if (resultado != 0) *erro = Motivo(errno);
+    return resultado == 0;
 }
 
 void ArquivoDeAcrescimo::Destrava() { ::flock(int(alca_), LOCK_UN); }
@@ -112,6 +116,21 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     }
     criado_ = false;
     return true;
+}
+
+bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
+    struct stat aberto;
+    struct stat noNome;
+    if (::fstat(int(alca_), &aberto) != 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    if (::stat(QFile::encodeName(caminho_).constData(), &noNome) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) *erro = Motivo(errno);
+        return false;
+    }
+    // A file deleted while open lives on without a name until it is closed: no link left.
+    return aberto.st_nlink > 0 && aberto.st_dev == noNome.st_dev && aberto.st_ino == noNome.st_ino;
 }
 
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {

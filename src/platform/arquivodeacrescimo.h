@@ -1,7 +1,8 @@
 #pragma once
 // A file opened for appending at the system level: every write lands at the end of the file as it
 // is at that moment, even with other processes appending to it. The few operations the export
-// file needs, one implementation per platform (arquivodeacrescimo_posix.cpp, _windows.cpp).
+// file and the missing-text list need, one implementation per platform
+// (arquivodeacrescimo_posix.cpp, _windows.cpp).
 //
 // Failures come back as the system's reason, for the operator.
 
@@ -18,14 +19,21 @@ public:
     ArquivoDeAcrescimo(const ArquivoDeAcrescimo&) = delete;
     ArquivoDeAcrescimo& operator=(const ArquivoDeAcrescimo&) = delete;
 
-    /// Opens `caminho` for appending, creating it when missing; other processes may open it too.
-    /// Read access is asked as well (to look at the last byte) but not required.
+    /// How long Abre waits for a file that another program holds open without sharing writing
+    /// (Windows; elsewhere files have no such sharing), trying again every kIntervaloDeTentativaMs.
+    static constexpr int kEsperaPeloArquivoMs = 5000;
+    static constexpr int kIntervaloDeTentativaMs = 100;
+
+    /// Opens `caminho` for appending, creating it when missing; other processes may read and
+    /// append to it too, but not delete or rename it while it is open (Windows). Read access is
+    /// asked as well (to look at the last byte) but not required.
     bool Abre(const QString& caminho, QString* erro);
     bool Aberto() const;
 
-    /// Takes the lock that runs appending to the same file take in turns; waits for it. Where the
-    /// file system has no such lock, returns at once: writes of whole lines still do not tear.
-    void Trava();
+    /// Takes the lock that runs appending to the same file take in turns; waits for it. False,
+    /// with the system's reason, when the lock cannot be had (a file system without such locks,
+    /// a handle the system will not lock): then nothing may be written.
+    bool Trava(QString* erro);
     void Destrava();
 
     /// The file's last byte; nothing when the file is empty or cannot be read or looked at.
@@ -37,6 +45,11 @@ public:
 
     /// Has the system put the file's content on disk, and its name too when Abre created it.
     bool GravaNoDisco(QString* erro);
+
+    /// Whether the name given to Abre still leads to this file: no other program deleted or
+    /// renamed it, or put another file in its place, while it was open. False otherwise, with
+    /// `*erro` empty; false with the system's reason in `*erro` when it cannot tell.
+    bool AindaNoNome(QString* erro);
 
     /// Closes the file; false when the system reports a failure. Closed either way.
     bool Fecha(QString* erro);

@@ -9,8 +9,8 @@
  * The window is the visible top-level window whose caption is exactly CAPTION, waited for up to
  * 60 s. Exit status 0 when found, 2 when no such window showed, 1 on a wrong call. Built with
  * MinGW-w64 (-municode: the caption arrives as UTF-16, whatever the code page). */
-#include <stdio.h>
-#include <wchar.h>
+#include <cstdio>
+#include <cwchar>
 #include <windows.h>
 
 struct Busca {
