@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,20 +29,6 @@ protected:
         std::string erro;
         EXPECT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
         return linhas;
-    }
-
-    /// The one process whose parent is `pai`; 0 while there is none.
-    static pid_t Filho(qint64 pai) {
-        for (const QString& nome : QDir("/proc").entryList(QDir::Dirs)) {
-            std::ifstream estado(("/proc/" + nome + "/stat").toStdString());
-            std::string pid, comando, situacao;
-            qint64 ppid = 0;
-            // "pid (command) state ppid ...": the command holds no blank for our processes.
-            if (estado >> pid >> comando >> situacao >> ppid && ppid == pai) {
-                return pid_t(std::stol(pid));
-            }
-        }
-        return 0;
     }
 };
 

@@ -1,0 +1,91 @@
+// The real program with a terminal library that misbehaves as one we did not write may
+// (tests/tc400/tc400_travessa.cpp), in process and through the bridge: the bridge must end a run
+// no sooner and no worse than the same library in process would. A slow poll, a library that
+// prints, a count without a batch; and a program killed during a call must not leave its bridge
+// holding the link.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "programa_real.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+constexpr int kTerminal = 12;
+constexpr int kRegistros = 3000;
+
+enum class Caminho { EmProcesso, PelaPonte };
+
+std::string NomeDoCaminho(Caminho caminho) {
+    return caminho == Caminho::EmProcesso ? "EmProcesso" : "PelaPonte";
+}
+
+void PrintTo(Caminho caminho, std::ostream* saida) { *saida << NomeDoCaminho(caminho); }
+
+class BibliotecaTravessa : public teste::ProgramaReal {
+protected:
+    /// The misbehaving library in the program folder, reached by `caminho`; the terminal holds
+    /// kRegistros records in batches of 100.
+    void Prepara(Caminho caminho) {
+        ASSERT_TRUE(QFile::remove(app_ + "libtc400.so"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BIBLIOTECA_TRAVESSA), app_ + "libtc400.so"));
+        if (caminho == Caminho::PelaPonte) {
+            PoePonteNaPasta();
+            ambiente_ << "TC400_PONTE=1";
+        }
+        IniciaTerminal(kTerminal, kRegistros, {"--batch", "100"});
+        esperadas_ = LinhasEsperadas(kTerminal);
+        ASSERT_EQ(esperadas_.size(), std::size_t(kRegistros));
+    }
+
+    /// The export file's lines, which must all be whole.
+    std::vector<std::string> Linhas() {
+        std::vector<std::string> linhas;
+        std::string erro;
+        EXPECT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        return linhas;
+    }
+
+    void ColetouTudo() {
+        EXPECT_EQ(Linhas(), esperadas_);
+        EXPECT_EQ(ApagamentosRegistrados(kTerminal),
+                  std::vector<std::string>{"clear " + std::to_string(kRegistros)});
+        EXPECT_THAT(RegistrosNoTerminal(kTerminal), IsEmpty());
+    }
+
+    QStringList ambiente_;
+    std::vector<std::string> esperadas_;
+};
+
+class BibliotecaTravessaPorCaminho : public BibliotecaTravessa,
+                                     public ::testing::WithParamInterface<Caminho> {};
+
+// The third poll reports its 100 records at address 0: the run ends as on a failed poll, with the
+// two batches before it whole and nothing erased.
+TEST_P(BibliotecaTravessaPorCaminho, LoteSemEnderecoTerminaComoPollQueFalha) {
+    Prepara(GetParam());
+    ambiente_ << "TC400_TRAVESSURA=lote-sem-endereco=3";
+
+    ExecutaAteOFim(kTerminal, ambiente_);
+
+    EXPECT_EQ(Linhas(), std::vector<std::string>(esperadas_.begin(), esperadas_.begin() + 200));
+    EXPECT_TRUE(terminais_.at(kTerminal)->EsperaComando("disconnect"));
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas_.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, BibliotecaTravessaPorCaminho,
+                         ::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte),
+                         [](const auto& info) { return NomeDoCaminho(info.param); });
+
+}  // namespace
