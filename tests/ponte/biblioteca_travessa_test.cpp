@@ -70,6 +70,16 @@ protected:
 class BibliotecaTravessaPorCaminho : public BibliotecaTravessa,
                                      public ::testing::WithParamInterface<Caminho> {};
 
+// A debug print in every call: it must not reach the bridge's frames.
+TEST_P(BibliotecaTravessaPorCaminho, BibliotecaQueImprimeColetaTudo) {
+    Prepara(GetParam());
+    ambiente_ << "TC400_TRAVESSURA=imprime";
+
+    ExecutaAteOFim(kTerminal, ambiente_);
+
+    ColetouTudo();
+}
+
 // The third poll reports its 100 records at address 0: the run ends as on a failed poll, with the
 // two batches before it whole and nothing erased.
 TEST_P(BibliotecaTravessaPorCaminho, LoteSemEnderecoTerminaComoPollQueFalha) {
