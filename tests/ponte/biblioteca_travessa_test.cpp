@@ -67,6 +67,43 @@ protected:
     std::vector<std::string> esperadas_;
 };
 
+// A poll slower than the old limit of the bridge (TC400_TIMEOUT_MS twice plus two seconds, a
+// setting the vendor's library never reads) is a healthy call: the bridge waits for it as the
+// program in process does.
+struct Demora {
+    const char* nome;
+    int pollMs;
+    const char* tempoLimiteMs;  // TC400_TIMEOUT_MS; nullptr: the default, 3000
+};
+
+void PrintTo(const Demora& demora, std::ostream* saida) { *saida << demora.nome; }
+
+class PollLento : public BibliotecaTravessa,
+                  public ::testing::WithParamInterface<std::tuple<Demora, Caminho>> {};
+
+TEST_P(PollLento, ColetaTudo) {
+    const auto& [demora, caminho] = GetParam();
+    Prepara(caminho);
+    ambiente_ << QStringLiteral("TC400_TRAVESSURA=poll-lento=%1").arg(demora.pollMs);
+    if (demora.tempoLimiteMs != nullptr) {
+        ambiente_ << QStringLiteral("TC400_TIMEOUT_MS=%1").arg(demora.tempoLimiteMs);
+    }
+
+    ExecutaAteOFim(kTerminal, ambiente_);
+
+    ColetouTudo();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demoras, PollLento,
+    ::testing::Combine(::testing::Values(Demora{"AbaixoDoLimiteAntigo", 2500, "500"},
+                                         Demora{"AcimaDoLimiteAntigo", 3500, "500"},
+                                         Demora{"DezSegundos", 10'000, nullptr}),
+                       ::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).nome) + NomeDoCaminho(std::get<1>(info.param));
+    });
+
 class BibliotecaTravessaPorCaminho : public BibliotecaTravessa,
                                      public ::testing::WithParamInterface<Caminho> {};
 
