@@ -135,4 +135,36 @@ INSTANTIATE_TEST_SUITE_P(Caminhos, BibliotecaTravessaPorCaminho,
                          ::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte),
                          [](const auto& info) { return NomeDoCaminho(info.param); });
 
+// The main application may kill the program in the middle of a call: the bridge, still inside the
+// library, must go with it instead of holding the link until the library returns.
+TEST_F(BibliotecaTravessa, ProgramaMortoNaoDeixaAPonte) {
+    Prepara(Caminho::PelaPonte);
+    ambiente_ << "TC400_TRAVESSURA=poll-lento=60000";
+    auto programa = Executa(kTerminal, ambiente_);
+    // Killed inside the library's call, not between two calls, where the bridge would see its
+    // input close.
+    QByteArray erros;
+    programa->setReadChannel(QProcess::StandardError);
+    while (!erros.contains("the poll waits") && programa->waitForReadyRead(30'000)) {
+        erros += programa->readAllStandardError();
+    }
+    ASSERT_TRUE(erros.contains("the poll waits")) << erros.toStdString();
+    const qint64 ponte = Filho(programa->processId());
+    ASSERT_GT(ponte, 0) << "the bridge is not running";
+    std::ifstream linhaDeComando("/proc/" + std::to_string(ponte) + "/cmdline");
+    std::string executavel;
+    std::getline(linhaDeComando, executavel, '\0');
+    ASSERT_THAT(executavel, ::testing::EndsWith("tc400-ponte"));
+
+    ASSERT_EQ(::kill(pid_t(programa->processId()), SIGKILL), 0);
+    ASSERT_TRUE(programa->waitForFinished(10'000));
+
+    QDeadlineTimer prazo(5000);
+    while (EmExecucao(ponte) && !prazo.hasExpired()) QThread::msleep(10);
+    const bool ficou = EmExecucao(ponte);
+    if (ficou) ::kill(pid_t(ponte), SIGKILL);
+    EXPECT_FALSE(ficou) << "the bridge outlived the program";
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // reached through this one, misbehaving as a library we did not write may, on the cue of
 // $TC400_TRAVESSURA (a comma-separated list):
 //
-//   poll-lento=MS        the first CKT_GetClockingRecordProgress takes MS milliseconds more
+//   poll-lento=MS        the first CKT_GetClockingRecordProgress takes MS milliseconds more (and
+//                        says so on standard error as it starts waiting)
 //   imprime              every call prints a line on standard output, as a debug printf does
 //   lote-sem-endereco=N  poll N reports its batch's count with the address left at 0, the
 //                        batch handed back to the stand-in first
@@ -98,6 +99,9 @@ EXPORTA std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int
     ++polls;
     Imprime("CKT_GetClockingRecordProgress");
     if (polls == 1 && Pedidas().pollLentoMs > 0) {
+        // Told on standard error, so that a test knows the call is under way.
+        std::fprintf(stderr, "tc400_travessa: the poll waits %ld ms\n", Pedidas().pollLentoMs);
+        std::fflush(stderr);
         std::this_thread::sleep_for(std::chrono::milliseconds(Pedidas().pollLentoMs));
     }
     const std::int32_t resultado = Real<ckt::GetClockingRecordProgress>(
