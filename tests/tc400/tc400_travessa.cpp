@@ -1,14 +1,12 @@
-// The nine functions of the terminal library, the stand-in library's own (TC400_BIBLIOTECA)
-// reached through this one, misbehaving as a library we did not write may, on the cue of
-// $TC400_TRAVESSURA (a comma-separated list):
+// The nine functions of the terminal library, the stand-in library's own (TC400_BIBLIOTECA on
+// Linux; tc400_original.dll beside the program on Windows) reached through this one, misbehaving as
+// a library we did not write may, on the cue of $TC400_TRAVESSURA (a comma-separated list):
 //
 //   poll-lento=MS        the first CKT_GetClockingRecordProgress takes MS milliseconds more (and
 //                        says so on standard error as it starts waiting)
 //   imprime              every call prints a line on standard output, as a debug printf does
 //   lote-sem-endereco=N  poll N reports its batch's count with the address left at 0, the
 //                        batch handed back to the stand-in first
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,15 +15,16 @@
 #include <thread>
 
 #include "ckt_tipos.h"
+#include "tc400_travessa_original.h"
 
-#define EXPORTA extern "C" __attribute__((visibility("default")))
+// Exported by default on Linux; by tc400.def on Windows.
+#define EXPORTA extern "C"
 
 namespace {
 
 template <typename Ponteiro>
 Ponteiro Real(const char* nome) {
-    static void* const biblioteca = ::dlopen(TC400_BIBLIOTECA, RTLD_NOW | RTLD_LOCAL);
-    return reinterpret_cast<Ponteiro>(::dlsym(biblioteca, nome));
+    return reinterpret_cast<Ponteiro>(FuncaoDoOriginal(nome));
 }
 
 struct Travessuras {
@@ -67,34 +66,36 @@ void Imprime(const char* funcao) {
 
 }  // namespace
 
-EXPORTA std::int32_t CKT_RegisterNet(std::int32_t t, const char* ip) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_RegisterNet(std::int32_t t, const char* ip) {
     Imprime("CKT_RegisterNet");
     return Real<ckt::RegisterNet>("CKT_RegisterNet")(t, ip);
 }
-EXPORTA std::int32_t CKT_RegisterSno(std::int32_t t, std::int32_t porta) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_RegisterSno(std::int32_t t, std::int32_t porta) {
     Imprime("CKT_RegisterSno");
     return Real<ckt::RegisterSno>("CKT_RegisterSno")(t, porta);
 }
-EXPORTA std::int32_t CKT_UnregisterSnoNet(std::int32_t t) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_UnregisterSnoNet(std::int32_t t) {
     Imprime("CKT_UnregisterSnoNet");
     return Real<ckt::UnregisterSnoNet>("CKT_UnregisterSnoNet")(t);
 }
-EXPORTA std::int32_t CKT_SetDeviceDate(std::int32_t t, std::int16_t a, std::uint8_t m,
-                                       std::uint8_t d) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_SetDeviceDate(std::int32_t t, std::int16_t a, std::uint8_t m,
+                                                   std::uint8_t d) {
     Imprime("CKT_SetDeviceDate");
     return Real<ckt::SetDeviceDate>("CKT_SetDeviceDate")(t, a, m, d);
 }
-EXPORTA std::int32_t CKT_SetDeviceTime(std::int32_t t, std::uint8_t h, std::uint8_t m,
-                                       std::uint8_t s) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_SetDeviceTime(std::int32_t t, std::uint8_t h, std::uint8_t m,
+                                                   std::uint8_t s) {
     Imprime("CKT_SetDeviceTime");
     return Real<ckt::SetDeviceTime>("CKT_SetDeviceTime")(t, h, m, s);
 }
-EXPORTA std::int32_t CKT_GetClockingRecordEx(std::int32_t t, std::int32_t* handle) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_GetClockingRecordEx(std::int32_t t, std::int32_t* handle) {
     Imprime("CKT_GetClockingRecordEx");
     return Real<ckt::GetClockingRecordEx>("CKT_GetClockingRecordEx")(t, handle);
 }
-EXPORTA std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int32_t* total,
-                                                   std::int32_t* quantidade, std::uintptr_t* lote) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_GetClockingRecordProgress(std::int32_t handle,
+                                                               std::int32_t* total,
+                                                               std::int32_t* quantidade,
+                                                               std::uintptr_t* lote) {
     static long polls = 0;
     ++polls;
     Imprime("CKT_GetClockingRecordProgress");
@@ -112,12 +113,12 @@ EXPORTA std::int32_t CKT_GetClockingRecordProgress(std::int32_t handle, std::int
     }
     return resultado;
 }
-EXPORTA std::int32_t CKT_FreeMemory(std::uintptr_t lote) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_FreeMemory(std::uintptr_t lote) {
     Imprime("CKT_FreeMemory");
     return Real<ckt::FreeMemory>("CKT_FreeMemory")(lote);
 }
-EXPORTA std::int32_t CKT_ClearClockingRecord(std::int32_t t, std::int32_t modo1,
-                                             std::int32_t modo2) {
+EXPORTA std::int32_t CKT_CHAMADA CKT_ClearClockingRecord(std::int32_t t, std::int32_t modo1,
+                                                         std::int32_t modo2) {
     Imprime("CKT_ClearClockingRecord");
     return Real<ckt::ClearClockingRecord>("CKT_ClearClockingRecord")(t, modo1, modo2);
 }

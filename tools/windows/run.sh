@@ -61,8 +61,8 @@ anota "tc400.dll and tc400-ponte.exe for 32-bit Windows: checked without running
 
 passo "black-box checks of the real program under wine64"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
-    --shots build-windows/shots
-anota "black-box under wine64: passed, in process and through the bridge (screenshots in build-windows/shots/)"
+    --shots build-windows/shots --travessa build-windows/tests/tc400/travessa/tc400.dll
+anota "black-box under wine64: passed, in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"
