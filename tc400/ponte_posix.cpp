@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,10 @@ namespace tc400::ponte {
 namespace {
 
 constexpr const char* kArquivo = "libtc400.so";
+
+// Where the frames go: a duplicate of the standard output the program gave, once
+// PreparaEntradaESaida has pointed descriptor 1 at standard error.
+int saidaDosQuadros = STDOUT_FILENO;
 
 std::string PastaDoExecutavel() {
     char caminho[PATH_MAX];
@@ -39,7 +44,16 @@ void* AbreBiblioteca(std::string* arquivo, std::string* erro) {
 
 void* FuncaoDaBiblioteca(void* biblioteca, const char* nome) { return ::dlsym(biblioteca, nome); }
 
-void PreparaEntradaESaida() { ::signal(SIGPIPE, SIG_IGN); }
+void PreparaEntradaESaida() {
+    ::signal(SIGPIPE, SIG_IGN);
+    // The library may print on standard output (a debug printf, a puts): one stray byte among the
+    // frames and the program gives the bridge up. The frames keep a descriptor of their own, not
+    // inherited by anything the library starts; descriptor 1 goes to standard error.
+    const int quadros = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (quadros < 0) return;
+    saidaDosQuadros = quadros;
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+}
 
 std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
     for (;;) {
@@ -51,7 +65,7 @@ std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
 
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {
     while (quantos > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, origem, quantos);
+        const ssize_t n = ::write(saidaDosQuadros, origem, quantos);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         origem += n;

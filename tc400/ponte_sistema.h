@@ -18,14 +18,18 @@ void* AbreBiblioteca(std::string* arquivo, std::string* erro);
 void* FuncaoDaBiblioteca(void* biblioteca, const char* nome);
 
 /// Makes standard input and output carry bytes unchanged, and a write to a program that went
-/// away fail instead of ending the bridge by a signal.
+/// away fail instead of ending the bridge by a signal. The frames keep a duplicate of standard
+/// output, and standard output itself (the system's handle and the C runtime's descriptor 1) goes
+/// to standard error, so that what the library prints never reaches them: call it before the
+/// library is loaded.
 void PreparaEntradaESaida();
 
 /// Reads what standard input holds, at least one byte and at most `maximo`, waiting for it. 0 when
 /// the input ended or failed.
 std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo);
 
-/// Writes all `quantos` bytes to standard output. False when the program no longer reads.
+/// Writes all `quantos` bytes to the frames' output, the standard output the program gave. False
+/// when the program no longer reads.
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos);
 
 }  // namespace tc400::ponte

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +12,18 @@ namespace tc400::ponte {
 namespace {
 
 constexpr const wchar_t* kArquivo = L"tc400.dll";
+
+// Where the frames go: a duplicate of the standard output the program gave, once
+// PreparaEntradaESaida has pointed standard output itself at standard error.
+HANDLE saidaDosQuadros = INVALID_HANDLE_VALUE;
+
+// Standard error, or the null device when the program gave none.
+HANDLE SaidaDeErro() {
+    const HANDLE erro = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (erro != nullptr && erro != INVALID_HANDLE_VALUE) return erro;
+    return ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+}
 
 std::wstring PastaDoExecutavel() {
     std::wstring caminho(MAX_PATH, L'\0');
@@ -70,6 +84,31 @@ void* FuncaoDaBiblioteca(void* biblioteca, const char* nome) {
 
 void PreparaEntradaESaida() {
     // A pipe carries no signal: a write to a program that went away just fails.
+    //
+    // The library may print on standard output (a debug printf, a puts): one stray byte among the
+    // frames and the program gives the bridge up. The frames keep a handle of their own; the
+    // system's standard output and the C runtime's descriptor 1, from which a library's runtime
+    // takes its own when it is loaded, go to standard error.
+    const HANDLE processo = ::GetCurrentProcess();
+    const HANDLE saida = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE quadros = nullptr;
+    if (!::DuplicateHandle(processo, saida, processo, &quadros, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        saidaDosQuadros = saida;
+        return;
+    }
+    saidaDosQuadros = quadros;
+    const HANDLE erro = SaidaDeErro();
+    ::SetStdHandle(STD_OUTPUT_HANDLE, erro);
+    std::fflush(stdout);
+    HANDLE copia = nullptr;
+    int descritor = -1;
+    if (::DuplicateHandle(processo, erro, processo, &copia, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        descritor = ::_open_osfhandle(reinterpret_cast<intptr_t>(copia), _O_WRONLY | _O_BINARY);
+        if (descritor < 0) ::CloseHandle(copia);
+    }
+    // With nowhere else to go, descriptor 1 is closed rather than left on the frames.
+    if (descritor < 0 || ::_dup2(descritor, 1) != 0) ::_close(1);
+    if (descritor >= 0) ::_close(descritor);
 }
 
 std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
@@ -80,10 +119,10 @@ std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
 }
 
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {
-    const HANDLE saida = ::GetStdHandle(STD_OUTPUT_HANDLE);
     while (quantos > 0) {
         DWORD n = 0;
-        if (!::WriteFile(saida, origem, DWORD(quantos), &n, nullptr) || n == 0) return false;
+        if (!::WriteFile(saidaDosQuadros, origem, DWORD(quantos), &n, nullptr) || n == 0)
+            return false;
         origem += n;
         quantos -= n;
     }

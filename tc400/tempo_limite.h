@@ -1,6 +1,6 @@
 #pragma once
-// The longest wait on a link, from $TC400_TIMEOUT_MS: read by the library at each registration,
-// and by the program in the same way, to know how long a bridge may take to answer.
+// The longest wait on a link, from $TC400_TIMEOUT_MS: read by the stand-in library at each
+// registration. The program does not read it: the vendor's library has waits of its own.
 
 #include <chrono>
 #include <cstdlib>

@@ -82,12 +82,15 @@ ColetaDeBatidas::Desfecho ColetaDeBatidas::Baixa() {
         // it already freed (duplicate lines) or free it twice.
         qint32 quantidade = 0;
         std::uintptr_t ponteiro = 0;
-        const qint32 resposta = CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
+        const qint32 resposta =
+            CKT_GetClockingRecordProgress(handle, &total, &quantidade, &ponteiro);
         if (total > 0) {
             vista_.MostraTotal(total);
             totalInformado_ = total;
         }
-        if (resposta == 0) {
+        // Records reported at address 0 are no batch to read: as a failed poll, not a crash that
+        // would lose the lines still on their way to the file.
+        if (resposta == 0 || (quantidade > 0 && ponteiro == 0)) {
             return Desfecho::Interrompido;
         }
         const bool seguir = RecebeLote(ponteiro, quantidade);

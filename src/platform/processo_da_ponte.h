@@ -13,8 +13,9 @@
 class ProcessoDaPonte {
 public:
     /// Starts `programa` with `argumentos`, its standard input and output joined to this
-    /// object and its standard error to the program's. Nothing, with `*erro` saying why, when it
-    /// cannot be started.
+    /// object and its standard error to the program's. It ends with the program, however the
+    /// program ends (killed in the middle of a call too), even inside a library call that has not
+    /// returned. Nothing, with `*erro` saying why, when it cannot be started.
     static std::unique_ptr<ProcessoDaPonte> Inicia(const QString& programa,
                                                    const QStringList& argumentos, QString* erro);
 

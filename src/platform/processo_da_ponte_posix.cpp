@@ -1,6 +1,7 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include "platform/processo_da_ponte.h"
-
-extern char** environ;
 
 namespace {
 
@@ -108,23 +107,56 @@ std::unique_ptr<ProcessoDaPonte> ProcessoDaPonte::Inicia(const QString& programa
         *erro = QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
     }
+    // Where the child tells why it could not run the bridge; a successful exec closes it.
+    int aviso[2];
+    if (::pipe2(aviso, O_CLOEXEC) != 0) {
+        *erro = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(par[0]);
+        ::close(par[1]);
+        return nullptr;
+    }
+    // Everything the child needs is made before the fork: between fork and exec it may only call
+    // what is safe in a copy of a threaded process.
     std::vector<std::string> textos{programa.toLocal8Bit().toStdString()};
     for (const QString& argumento : argumentos)
         textos.push_back(argumento.toLocal8Bit().toStdString());
     std::vector<char*> argv;
     for (auto& texto : textos) argv.push_back(texto.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_adddup2(&acoes, par[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&acoes, par[1], STDOUT_FILENO);
-    pid_t pid = -1;
-    const int r = ::posix_spawnp(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acoes);
+    const pid_t programaPid = ::getpid();
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The main application may kill the program in the middle of a call: the bridge, still
+        // inside the library, must not outlive it holding the serial port or the link. The
+        // request holds across exec; a program that died before it was made is seen at once.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == programaPid &&
+            ::dup2(par[1], STDIN_FILENO) >= 0 && ::dup2(par[1], STDOUT_FILENO) >= 0) {
+            ::execvp(argv[0], argv.data());
+        }
+        const int motivo = errno;
+        [[maybe_unused]] const ssize_t n = ::write(aviso[1], &motivo, sizeof motivo);
+        ::_exit(127);
+    }
+    const int falhaDoFork = errno;
     ::close(par[1]);
-    if (r != 0) {
+    ::close(aviso[1]);
+    if (pid < 0) {
+        ::close(aviso[0]);
         ::close(par[0]);
-        *erro = QString::fromLocal8Bit(std::strerror(r));
+        *erro = QString::fromLocal8Bit(std::strerror(falhaDoFork));
+        return nullptr;
+    }
+    int motivo = 0;
+    ssize_t n;
+    while ((n = ::read(aviso[0], &motivo, sizeof motivo)) < 0 && errno == EINTR) {
+    }
+    ::close(aviso[0]);
+    if (n == sizeof motivo) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(par[0]);
+        *erro = QString::fromLocal8Bit(std::strerror(motivo));
         return nullptr;
     }
     return std::make_unique<ProcessoPosix>(pid, par[0]);

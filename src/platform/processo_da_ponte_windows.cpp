@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <QProcess>
 
 #include "platform/processo_da_ponte.h"
@@ -8,6 +10,26 @@ namespace {
 constexpr int kEsperaPeloFimMs = 3000;
 // How long the system may take to start it; its first words are awaited apart from this.
 constexpr int kEsperaPeloInicioMs = 30'000;
+
+// The job that holds every bridge of this program. Its one handle is the program's and is never
+// closed by hand nor inherited: when the program ends, however it ends (the main application may
+// end it with TerminateProcess in the middle of a call), the system closes the handle and ends the
+// bridge, which would otherwise hold the serial port or the link until the library returned.
+HANDLE TrabalhoDasPontes() {
+    static const HANDLE trabalho = [] {
+        const HANDLE novo = ::CreateJobObjectW(nullptr, nullptr);
+        if (novo == nullptr) return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+        limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(novo, JobObjectExtendedLimitInformation, &limites,
+                                       sizeof limites)) {
+            ::CloseHandle(novo);
+            return HANDLE(nullptr);
+        }
+        return novo;
+    }();
+    return trabalho;
+}
 
 // QProcess holds the pipes and their overlapped reads and writes, which a deadline needs on
 // Windows.
@@ -58,6 +80,15 @@ std::unique_ptr<ProcessoDaPonte> ProcessoDaPonte::Inicia(const QString& programa
     if (!processo->processo_.waitForStarted(kEsperaPeloInicioMs)) {
         *erro = processo->processo_.errorString();
         return nullptr;
+    }
+    // Without the job (a system that refuses it) the bridge still ends when its input closes,
+    // once the library returns.
+    const HANDLE ponte = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE,
+                                       DWORD(processo->processo_.processId()));
+    if (ponte != nullptr) {
+        if (const HANDLE trabalho = TrabalhoDasPontes())
+            ::AssignProcessToJobObject(trabalho, ponte);
+        ::CloseHandle(ponte);
     }
     return processo;
 }

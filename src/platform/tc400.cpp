@@ -108,7 +108,7 @@ std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString*
     for (const QString& candidato : candidatos) {
         auto biblioteca = std::make_shared<QLibrary>(candidato);
         if (biblioteca->load()) return FuncoesDaBiblioteca(biblioteca);
-        if (EDeOutraPalavra(candidato, biblioteca->errorString())) {
+        if (EDeOutraPalavra(candidato)) {
             return CarregaPelaPonte(candidato, erro);
         }
         motivos << biblioteca->errorString();

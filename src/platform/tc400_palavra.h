@@ -6,6 +6,7 @@
 #include <QString>
 
 /// True when `candidato` (a path, or the bare name for the system's path), which QLibrary could
-/// not load with `erroDaCarga`, failed because it was built for another word size than the
-/// program's.
-bool EDeOutraPalavra(const QString& candidato, const QString& erroDaCarga);
+/// not load, is a library built for the other word size than the program's (a 32-bit library
+/// for this 64-bit program), as the file's own header says. False when it cannot be read or is
+/// no library of the other word size.
+bool EDeOutraPalavra(const QString& candidato);

@@ -5,22 +5,33 @@
 #include <array>
 
 #include "platform/tradutor.h"
-#include "tempo_limite.h"
 
 using namespace tc400::ponte;
 
 namespace {
 
-// A registration may take two of the library's waits (leaving the old link, reaching the new
-// one), and the bridge may run under an emulator: beyond that, it is taken for dead.
-constexpr std::chrono::milliseconds kMargem{2000};
+// The library's waits are its own, and no setting of ours bounds them: a TCP connect to a
+// switched-off terminal, a large batch over a slow serial line, its first load under an antivirus
+// scan. A bridge that dies is seen at once, as its output closes; the guard is only for a library
+// that never answers at all.
+constexpr long kLimitePadraoMs = 5 * 60 * 1000;
+constexpr long kLimiteMaximoMs = 24L * 60 * 60 * 1000;
+
+/// $TC400_PONTE_LIMITE_MS when it is a whole number of 1 to 86400000 (a day); five minutes when it
+/// is unset or anything else.
+std::chrono::milliseconds LimiteDaPonte() {
+    bool numero = false;
+    const long ms = qEnvironmentVariable("TC400_PONTE_LIMITE_MS").toLong(&numero);
+    return std::chrono::milliseconds(numero && ms >= 1 && ms <= kLimiteMaximoMs ? ms
+                                                                                : kLimitePadraoMs);
+}
 
 QString Nome(const QString& executavel) { return QDir::toNativeSeparators(executavel); }
 
 }  // namespace
 
 std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro) {
-    std::unique_ptr<PonteTc400> ponte(new PonteTc400(tc400::TempoLimiteDoAmbiente() * 2 + kMargem));
+    std::unique_ptr<PonteTc400> ponte(new PonteTc400(LimiteDaPonte()));
     QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("TC400_PONTE_LANCADOR"));
     const QString programa = argumentos.isEmpty() ? executavel : argumentos.takeFirst();
     if (programa != executavel) argumentos << executavel;
@@ -37,7 +48,7 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
         return nullptr;
     }
     const auto apresentacao =
-        ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->espera_));
+        ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->limite_));
     if (!apresentacao) {
         ponte->Abandona();
         *erro = QStringLiteral("%1 %2. %3")
@@ -72,7 +83,7 @@ void PonteTc400::Abandona() {
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
     if (falhou_) return std::nullopt;
-    const QDeadlineTimer prazo(espera_);
+    const QDeadlineTimer prazo(limite_);
     // A text too long to travel fails this call only: nothing was sent, what was put off waits.
     if (!EscrevePedido(saida_, pedido)) return std::nullopt;
     const bool escrito = processo_->Escreve(saida_.data(), saida_.size());

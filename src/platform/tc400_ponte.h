@@ -4,9 +4,11 @@
 // and output, one call at a time (tc400/ponte_fio.h). Used when the library was built for the
 // other word size, or when TC400_PONTE=1.
 //
-// A bridge that dies, answers nonsense or does not answer within TC400_TIMEOUT_MS (as the library
-// reads it) plus a margin makes that call fail (0) and is ended; every later call then fails at
-// once, so a collection ends cut short, as on a cut link.
+// A call waits for the library as long as the library takes, as it would in process. A bridge that
+// dies (its output closes) or answers nonsense makes that call fail (0) and is ended, and so does
+// one whose call has not returned within TC400_PONTE_LIMITE_MS (default five minutes: a guard
+// against a library that never answers, not a wait of ours); every later call then fails at once,
+// so a collection ends cut short, as on a cut link.
 //
 // TC400_PONTE_LANCADOR names a command put before the bridge (e.g. "qemu-i386 -L /", to run a
 // 32-bit Linux bridge from this 64-bit program in the tests).
@@ -41,14 +43,14 @@ public:
     const QString& Biblioteca() const { return biblioteca_; }
 
 private:
-    explicit PonteTc400(std::chrono::milliseconds espera) : espera_(espera) {}
+    explicit PonteTc400(std::chrono::milliseconds limite) : limite_(limite) {}
     std::optional<tc400::ponte::Resposta> LeResposta(tc400::ponte::Chamada esperada,
                                                      std::size_t cargaMaxima,
                                                      const QDeadlineTimer& prazo);
     void Abandona();
 
     std::unique_ptr<ProcessoDaPonte> processo_;
-    std::chrono::milliseconds espera_;
+    std::chrono::milliseconds limite_;
     QString biblioteca_;
     bool falhou_ = false;
     std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own

@@ -233,6 +233,22 @@ TEST_F(ColetaSemJanela, PollQueNaoEntregaLoteNaoRepeteOAnterior) {
     EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 1);
 }
 
+// A poll that reports records at address 0 has given nothing to read: the run ends as on a failed
+// poll, with the lines of the batches before it whole and nothing erased.
+TEST_F(ColetaSemJanela, LoteSemEnderecoEncerraComoPollQueFalha) {
+    falso_.registros = RegistrosFalsos(7);
+    falso_.porLote = 3;
+    falso_.pollSemEndereco = 2;
+    EXPECT_EQ(Executa(), std::nullopt);
+
+    EXPECT_EQ(Linhas(), LinhasDe(3));
+    EXPECT_EQ(vista_.gravados, 3);
+    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), 0);
+    EXPECT_EQ(Chamadas("CKT_GetClockingRecordProgress"), 2);
+    EXPECT_EQ(falso_.liberacoesDesconhecidas, 0);
+    EXPECT_EQ(falso_.chamadas.back(), "Desconectar");
+}
+
 // What a failure ends with: a report naming what failed, the lines written so far whole, the link
 // released once it was made, and the terminal never asked to erase.
 struct Falha {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct Falta {
     bool forcada;      // TC400_PONTE=1
     QByteArray ponte;  // "real": this build's bridge; "": none; anything else: the file's bytes
     std::vector<QString> diz;  // what the report must hold ("$" stands for the program folder)
+    const char* localidade = nullptr;  // the C library's locale during the load; none: as it is
 };
 
 void PrintTo(const Falta& caso, std::ostream* saida) { *saida << caso.nome; }
@@ -60,8 +62,16 @@ TEST_P(CargaPelaPonte, RelatoDizOQueFalta) {
         GravaBytes(CaminhoApp + "tc400-ponte", caso.ponte);
     }
     if (caso.forcada) qputenv("TC400_PONTE", "1");
+    // The system's reasons for a failed load come in the user's language.
+    const std::string localidadeAntes = std::setlocale(LC_ALL, nullptr);
+    if (caso.localidade != nullptr) {
+        ASSERT_NE(std::setlocale(LC_ALL, caso.localidade), nullptr)
+            << caso.localidade << " is not installed (./run test generates it)";
+    }
 
-    EXPECT_EQ(StatusDoFim([] { CKT_RegisterNet(kTerminal, "127.0.0.1"); }), 1);
+    const auto status = StatusDoFim([] { CKT_RegisterNet(kTerminal, "127.0.0.1"); });
+    std::setlocale(LC_ALL, localidadeAntes.c_str());
+    EXPECT_EQ(status, 1);
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
     for (QString texto : caso.diz) {
@@ -73,27 +83,33 @@ TEST_P(CargaPelaPonte, RelatoDizOQueFalta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CargaPelaPonte,
-    ::testing::Values(Falta{"PonteAusenteComTC400_PONTE",
-                            Biblioteca::Real,
-                            true,
-                            "",
-                            {"$tc400-ponte", "não foi encontrado", "TC400_PONTE=1"}},
-                      Falta{"PonteAusenteComBibliotecaDeOutraPalavra",
-                            Biblioteca::DeOutraPalavra,
-                            false,
-                            "",
-                            {"$tc400-ponte", "não foi encontrado", "$libtc400.so",
-                             "outra arquitetura"}},
-                      Falta{"PonteQueNaoPodeSerIniciada",
-                            Biblioteca::DeOutraPalavra,
-                            false,
-                            "não é um programa\n",
-                            {"$tc400-ponte", "não pôde ser iniciado"}},
-                      Falta{"PonteSemBibliotecaQueCarregue",
-                            Biblioteca::QueNaoEBiblioteca,
-                            true,
-                            "real",
-                            {"$tc400-ponte", "não pôde ser carregada", "$libtc400.so"}}),
+    ::testing::Values(
+        Falta{"PonteAusenteComTC400_PONTE",
+              Biblioteca::Real,
+              true,
+              "",
+              {"$tc400-ponte", "não foi encontrado", "TC400_PONTE=1"}},
+        Falta{"PonteAusenteComBibliotecaDeOutraPalavra",
+              Biblioteca::DeOutraPalavra,
+              false,
+              "",
+              {"$tc400-ponte", "não foi encontrado", "$libtc400.so", "outra arquitetura"}},
+        Falta{"PonteAusenteComBibliotecaDeOutraPalavraEmPortugues",
+              Biblioteca::DeOutraPalavra,
+              false,
+              "",
+              {"$tc400-ponte", "não foi encontrado", "$libtc400.so", "outra arquitetura"},
+              "pt_BR.UTF-8"},
+        Falta{"PonteQueNaoPodeSerIniciada",
+              Biblioteca::DeOutraPalavra,
+              false,
+              "não é um programa\n",
+              {"$tc400-ponte", "não pôde ser iniciado"}},
+        Falta{"PonteSemBibliotecaQueCarregue",
+              Biblioteca::QueNaoEBiblioteca,
+              true,
+              "real",
+              {"$tc400-ponte", "não pôde ser carregada", "$libtc400.so"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A library lacking CKT_ClearClockingRecord: the other functions serve, and the report names the

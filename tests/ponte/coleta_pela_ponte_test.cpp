@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,20 +30,6 @@ protected:
         EXPECT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
         return linhas;
     }
-
-    /// The one process whose parent is `pai`; 0 while there is none.
-    static pid_t Filho(qint64 pai) {
-        for (const QString& nome : QDir("/proc").entryList(QDir::Dirs)) {
-            std::ifstream estado(("/proc/" + nome + "/stat").toStdString());
-            std::string pid, comando, situacao;
-            qint64 ppid = 0;
-            // "pid (command) state ppid ...": the command holds no blank for our processes.
-            if (estado >> pid >> comando >> situacao >> ppid && ppid == pai) {
-                return pid_t(std::stol(pid));
-            }
-        }
-        return 0;
-    }
 };
 
 TEST_F(ColetaPelaPonte, TodasAsLinhasExatasETerminalApagado) {
@@ -60,7 +45,7 @@ TEST_F(ColetaPelaPonte, TodasAsLinhasExatasETerminalApagado) {
 }
 
 // SIGKILL: the bridge dies. SIGSTOP: it stops answering, and the program gives up on it after
-// the library's wait and a margin, then ends it.
+// the guard against a library that never answers (TC400_PONTE_LIMITE_MS), then ends it.
 class PonteInterrompida : public ColetaPelaPonte, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PonteInterrompida, ColetaTerminaComoLigacaoCortada) {
@@ -69,7 +54,8 @@ TEST_P(PonteInterrompida, ColetaTerminaComoLigacaoCortada) {
     auto& terminal = IniciaTerminal(kTerminal, 4000, {"--batch", "100", "--fault", "delay-ms=30"});
     const auto esperadas = LinhasEsperadas(kTerminal);
 
-    auto programa = Executa(kTerminal, {"TC400_PONTE=1", "TC400_TIMEOUT_MS=500"});
+    auto programa =
+        Executa(kTerminal, {"TC400_PONTE=1", "TC400_TIMEOUT_MS=500", "TC400_PONTE_LIMITE_MS=2000"});
     ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
     const pid_t ponte = Filho(programa->processId());
     ASSERT_GT(ponte, 0) << "the bridge is not running";

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cstdio>
+#include <fstream>
 
 namespace teste {
 
@@ -164,6 +165,25 @@ std::vector<std::string> ProgramaReal::Comandos(int numero, const std::string& p
 std::vector<std::string> ProgramaReal::ApagamentosRegistrados(int numero) const {
     terminais_.at(numero)->EsperaComando("clear", std::chrono::seconds(10));
     return Comandos(numero, "clear");
+}
+
+qint64 ProgramaReal::Filho(qint64 pai) {
+    for (const QString& nome : QDir("/proc").entryList(QDir::Dirs)) {
+        std::ifstream estado(("/proc/" + nome + "/stat").toStdString());
+        std::string pid, comando, situacao;
+        qint64 ppid = 0;
+        // "pid (command) state ppid ...": the command holds no blank for our processes.
+        if (estado >> pid >> comando >> situacao >> ppid && ppid == pai) {
+            return std::stoll(pid);
+        }
+    }
+    return 0;
+}
+
+bool ProgramaReal::EmExecucao(qint64 pid) {
+    std::ifstream estado("/proc/" + std::to_string(pid) + "/stat");
+    std::string numero, comando, situacao;
+    return estado >> numero >> comando >> situacao && situacao != "Z" && situacao != "X";
 }
 
 }  // namespace teste

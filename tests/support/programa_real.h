@@ -82,6 +82,11 @@ protected:
     /// that has already ended can be ahead of what this test has read.
     std::vector<std::string> ApagamentosRegistrados(int numero) const;
 
+    /// The one process whose parent is `pai` (the program's bridge); 0 while there is none.
+    static qint64 Filho(qint64 pai);
+    /// Whether process `pid` is still running (a zombie waiting for its parent counts as ended).
+    static bool EmExecucao(qint64 pid);
+
     QTemporaryDir raiz_;
     QString app_;  // the program folder, ending with "/"
     std::map<int, std::unique_ptr<teste::Simulador>> terminais_;

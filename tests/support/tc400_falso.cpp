@@ -71,6 +71,11 @@ FuncoesTc400 Tc400Falso::Tabela() {
             *lote = reinterpret_cast<std::uintptr_t>(memoria);
             lotes_.insert(*lote);
         }
+        if (polls_ == pollSemEndereco && *lote != 0) {
+            lotes_.erase(*lote);
+            delete[] reinterpret_cast<std::uint8_t*>(*lote);
+            *lote = 0;
+        }
         entregues_ += n;
         terminou_ = entregues_ == registros.size();
         return terminou_ ? 1 : 2;

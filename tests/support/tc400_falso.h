@@ -43,6 +43,9 @@ public:
     /// The poll (1-based) that answers "more follow" without touching the total, the count or the
     /// address, as some library might.
     std::optional<int> pollSemLote;
+    /// The poll (1-based) that reports its batch's count but leaves the address at 0, its batch
+    /// already handed back, as some library might.
+    std::optional<int> pollSemEndereco;
     /// The total every poll reports; the number of records when not set.
     std::optional<std::int32_t> totalInformado;
     /// Called after each call is recorded, with its line: lets a test act in the middle of a run.

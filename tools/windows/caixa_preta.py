@@ -551,9 +551,75 @@ def numero_regional(mundo):
     return "1.000 collected terminal 1000, 12,5 terminal 12"
 
 
+def poe_travessa(mundo):
+    """The misbehaving test library as tc400.dll, forwarding to the stand-in beside it."""
+    shutil.move(os.path.join(mundo.app, "tc400.dll"), os.path.join(mundo.app, "tc400_original.dll"))
+    shutil.copy(mundo.opcoes.travessa, os.path.join(mundo.app, "tc400.dll"))
+
+
+def ponte_com_biblioteca_que_imprime(mundo):
+    """Through the bridge, a library that prints a line in every call: the prints never reach the
+    frames, and the collection is exact."""
+    poe_travessa(mundo)
+    return coleta(mundo, {"TC400_PONTE": "1", "TC400_TRAVESSURA": "imprime"}) + \
+        ", through the bridge, the library printing in every call"
+
+
+def ponte_com_poll_lento(mundo):
+    """Through the bridge, a first poll that takes 10 s (beyond the old limit of 8 s): the bridge
+    waits for the library as the program in process does."""
+    poe_travessa(mundo)
+    return coleta(mundo, {"TC400_PONTE": "1", "TC400_TRAVESSURA": "poll-lento=10000"}) + \
+        ", through the bridge, a poll of 10 s"
+
+
+def pontes_vivas(mundo):
+    """The bridge processes of this check's program folder still running (wine runs each Windows
+    process as a Linux one)."""
+    vivas = []
+    for nome in os.listdir("/proc"):
+        if not nome.isdigit():
+            continue
+        try:
+            with open(f"/proc/{nome}/cmdline", "rb") as arquivo:
+                comando = arquivo.read().decode("utf-8", "replace")
+            with open(f"/proc/{nome}/stat") as arquivo:
+                situacao = arquivo.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue
+        if "tc400-ponte.exe" in comando and situacao not in ("Z", "X"):
+            vivas.append(int(nome))
+    return vivas
+
+
+def programa_morto_sem_ponte(mundo):
+    """The program ended with taskkill /f (TerminateProcess) inside a slow library call: its bridge
+    goes with it (a job object), instead of holding the link until the library returns."""
+    poe_travessa(mundo)
+    simulador = mundo.simula(generate=1000, batch=100)
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    antes = set(pontes_vivas(mundo))
+    mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), "TC400_PONTE": "1",
+                                          "TC400_TRAVESSURA": "poll-lento=120000"})
+    confere(wait_for(lambda: "the poll waits" in mundo.erros(), MOSTRA, interval=0.2),
+            f"the slow poll did not start; stderr: {mundo.erros()!r}")
+    pontes = set(pontes_vivas(mundo)) - antes
+    confere(pontes, "no bridge process is running")
+    subprocess.run([WINE64, "taskkill", "/f", "/im", "comunicador.exe"], env=mundo.ambiente(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=MOSTRA)
+    mundo.fim()
+    ficaram = wait_for(lambda: not (pontes & set(pontes_vivas(mundo))), 10, interval=0.1)
+    for pid in pontes & set(pontes_vivas(mundo)):
+        os.kill(pid, 9)
+    confere(ficaram, "the bridge outlived the program")
+    confere("clear" not in " ".join(simulador.commands()), "the terminal was asked to clear")
+    return "the bridge ended with the program"
+
+
 VERIFICACOES = [coleta, coleta_pela_ponte, configura, configura_fechada, coleta_fechada, envia,
                 dois_espacos, sem_argumentos, apagar_durante, leitor_breve, leitor_que_nao_solta,
-                leitor_partilhando, caminho_sem_aspas, numero_regional]
+                leitor_partilhando, caminho_sem_aspas, numero_regional,
+                ponte_com_biblioteca_que_imprime, ponte_com_poll_lento, programa_morto_sem_ponte]
 
 
 def main():
@@ -565,6 +631,8 @@ def main():
                         help="the folder of the helpers built from tools/windows/ajudantes")
     parser.add_argument("--enviada", help="the folder we ship: also check the users' layout")
     parser.add_argument("--tc400-32", help="the 32-bit stand-in tc400.dll for the users' layout")
+    parser.add_argument("--travessa", required=True,
+                        help="the misbehaving test library (tests/tc400/tc400_travessa.cpp)")
     parser.add_argument("nomes", nargs="*", help="only these checks")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
@@ -575,6 +643,7 @@ def main():
             parser.error("--enviada needs --tc400-32")
         opcoes.enviada = os.path.abspath(opcoes.enviada)
         opcoes.tc400_32 = os.path.abspath(opcoes.tc400_32)
+    opcoes.travessa = os.path.abspath(opcoes.travessa)
     os.makedirs(opcoes.shots, exist_ok=True)
     verificacoes = [(v, False) for v in VERIFICACOES]
     if opcoes.enviada:
