@@ -25,6 +25,9 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$pasta/styles/"
 # The bridge is linked statically and imports system DLLs only, so this finds what the program
 # and the plugins need.
 bash tools/windows/dlls.sh "$pasta" "$qt/bin" "${DLLS_MINGW[@]}" >/dev/null
+# Users get no debugging symbols: the program is built with them, Debian's C++ runtime ships them.
+find "$pasta" -type f \( -iname '*.dll' -o -iname 'comunicador.exe' \) \
+  -exec $TRIPLA-strip --strip-unneeded {} +
 
 falhas=()
 falha() { falhas+=("$*"); }
@@ -44,9 +47,9 @@ done < <(i686-w64-mingw32-objdump -p "$pasta/tc400-ponte.exe" | sed -n 's/^\s*DL
 [[ -z $(find "$pasta" -iname 'tc400.dll') ]] || falha "a tc400.dll of ours is in the folder"
 [[ -z $(find "$pasta" -iname '*offscreen*' -o -iname 'Qt6Test*' -o -iname '*gtest*') ]] ||
   falha "a file only the tests need is in the folder"
-python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao" --icone ||
+python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao" --icone >&2 ||
   falha "comunicador.exe lacks its version resource or its icon"
-python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" ||
+python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" >&2 ||
   falha "tc400-ponte.exe lacks its version resource"
 
 if ((${#falhas[@]})); then

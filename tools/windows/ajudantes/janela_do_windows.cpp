@@ -60,9 +60,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (wcscmp(argv[1], L"estilos") == 0) {
         const LONG_PTR estilo = GetWindowLongPtrW(janela, GWL_STYLE);
-        printf("sysmenu=%d caption=%d minimizebox=%d maximizebox=%d thickframe=%d icon=%d\n",
+        printf("sysmenu=%d caption=%d minimizebox=%d maximizebox=%d thickframe=%d icon=%d "
+               "classicon=%d dlgmodalframe=%d\n",
                Tem(estilo, WS_SYSMENU), Tem(estilo, WS_CAPTION), Tem(estilo, WS_MINIMIZEBOX),
-               Tem(estilo, WS_MAXIMIZEBOX), Tem(estilo, WS_THICKFRAME), Icone(janela));
+               Tem(estilo, WS_MAXIMIZEBOX), Tem(estilo, WS_THICKFRAME), Icone(janela),
+               GetClassLongPtrW(janela, GCLP_HICON) != 0,
+               Tem(GetWindowLongPtrW(janela, GWL_EXSTYLE), WS_EX_DLGMODALFRAME));
     } else if (wcscmp(argv[1], L"fecha") == 0) {
         PostMessageW(janela, WM_CLOSE, 0, 0);
     } else if (wcscmp(argv[1], L"menu") == 0) {
