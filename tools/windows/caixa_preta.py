@@ -24,6 +24,7 @@ when any failed."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -72,6 +73,18 @@ def linha_esperada(pessoa, momento, terminal):
     ano, mes, dia = data.split("-")
     return ("0" * 20 + str(pessoa))[-20:] + f"{dia}/{mes}/{ano}" + hora[:5] + "E" + \
         f"{terminal:010d}" + "\r\n"
+
+
+def icone_do_programa(lado):
+    """The picture of `lado` pixels in src/resources/comunicador.ico, as X holds icons: one
+    ARGB number a pixel."""
+    icone = os.path.join(RAIZ, "src", "resources", "comunicador.ico")
+    lados = subprocess.run(["identify", "-format", "%w\n", icone], capture_output=True,
+                           text=True, check=True).stdout.split()
+    bruto = subprocess.run(["convert", f"{icone}[{lados.index(str(lado))}]", "-depth", "8",
+                            "rgba:-"], capture_output=True, check=True).stdout
+    return [(bruto[k + 3] << 24) | (bruto[k] << 16) | (bruto[k + 1] << 8) | bruto[k + 2]
+            for k in range(0, len(bruto), 4)]
 
 
 def caminho_wine(caminho):
@@ -192,16 +205,31 @@ class Mundo:
         confere(status == 0, f"janela_do_windows {pedido} {titulo!r}: status {status}")
         return saida
 
-    def confere_moldura(self, titulo):
+    def confere_moldura(self, janela, titulo):
         """The frame as Windows holds it: a title bar with the close button, no minimise or
-        maximise box, no sizing frame. (What it says of the window's icon is reported only:
-        under wine it reads none, for reasons not yet found.)"""
+        maximise box, no sizing frame; and the program's icon in it."""
         visto = dict(par.split("=") for par in self.janela_do_windows("estilos", titulo).split())
         esperado = {"sysmenu": "1", "caption": "1", "minimizebox": "0", "maximizebox": "0",
                     "thickframe": "0"}
-        moldura = {chave: visto.get(chave) for chave in esperado}
-        confere(moldura == esperado, f"window {titulo!r} has the styles {visto}, not {esperado}")
-        return visto
+        confere(visto == esperado, f"window {titulo!r} has the styles {visto}, not {esperado}")
+        self.confere_icone(janela, titulo)
+
+    def confere_icone(self, janela, titulo):
+        """The icon the desktop shows for the window (_NET_WM_ICON, which wine sets from the
+        window's Windows icon: here the class icon Qt loads from the program's resources) is the
+        program's own, its 32-pixel picture pixel for pixel."""
+        saida = self.tela.x(["xprop", "-notype", "-id", str(janela), "32c", "_NET_WM_ICON"],
+                            check=False)
+        numeros = [int(n) for n in re.findall(r"\d+", saida.partition("=")[2])]
+        icones, i = {}, 0
+        while i + 2 <= len(numeros):
+            largura, altura = numeros[i], numeros[i + 1]
+            icones[(largura, altura)] = numeros[i + 2:i + 2 + largura * altura]
+            i += 2 + largura * altura
+        confere((32, 32) in icones, f"window {titulo!r} shows no 32-pixel icon "
+                f"(sizes {sorted(icones)})")
+        confere(icones[(32, 32)] == icone_do_programa(32),
+                f"window {titulo!r} shows an icon that is not the program's")
 
     def ponte_vista(self):
         """Whether a tc400-ponte.exe of this world's prefix runs now (under qemu when 32-bit)."""
@@ -279,7 +307,7 @@ def configura(mundo):
     mundo.inicia(["12", "CONF"])
     janela = mundo.janela(CONFIG["caption"])
     mundo.foto(janela, "windows-conf")
-    mundo.confere_moldura(CONFIG["caption"])
+    mundo.confere_moldura(janela, CONFIG["caption"])
     os.remove(os.path.join(mundo.app, "config012.ini"))
     mundo.janelas.click(janela, *centre(CONFIG["cmdCONCLUIR"]))
     caixa = mundo.janela("Comunicador")
@@ -289,7 +317,7 @@ def configura(mundo):
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     confere(mundo.le("config012.ini") == salvo,
             f"config012.ini holds {mundo.le('config012.ini')!r}, not {salvo!r}")
-    return "window shown with a fixed frame, config012.ini saved byte for byte"
+    return "window shown with a fixed frame and the icon, config012.ini saved byte for byte"
 
 
 def configura_fechada(mundo):
@@ -307,13 +335,14 @@ def configura_fechada(mundo):
 def coleta_fechada(mundo):
     """A collection cannot be closed from its frame: WM_CLOSE and the system menu's Close, posted
     while a slowed run goes on, leave it running to the end (every line, terminal cleared)."""
-    simulador = mundo.simula(generate=3000, batch=100, faults=["delay-ms=20"])
+    # Slow enough (30 polls, a second each) to outlast the checks and requests below.
+    simulador = mundo.simula(generate=3000, batch=100, faults=["delay-ms=1000"])
     registros = simulador.records()
     mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
     mundo.inicia(["12", "COL"], simulador.environment())
     janela = mundo.janela(COLETA["caption"])
     mundo.foto(janela, "windows-col")
-    mundo.confere_moldura(COLETA["caption"])
+    mundo.confere_moldura(janela, COLETA["caption"])
     mundo.janela_do_windows("fecha", COLETA["caption"])
     mundo.janela_do_windows("menu", COLETA["caption"])
     confere(mundo.programa.poll() is None, "the program ended on a close request")

@@ -1,6 +1,6 @@
 /* What Windows itself holds of one of the program's windows, for the black-box checks under wine:
- * the frame styles (read from the window, not from a picture of it), whether it has an icon, and
- * the close requests a user can make (the title bar's X and the system menu's Close).
+ * the frame styles (read from the window, not from a picture of it) and the close requests a user
+ * can make (the title bar's X and the system menu's Close).
  *
  *   janela_do_windows.exe estilos CAPTION   prints "sysmenu=1 caption=1 minimizebox=0 ..."
  *   janela_do_windows.exe fecha CAPTION     posts WM_CLOSE
@@ -39,15 +39,6 @@ static HWND Acha(const wchar_t* titulo) {
 
 static int Tem(LONG_PTR estilo, LONG_PTR bits) { return (estilo & bits) == bits; }
 
-static int Icone(HWND janela) {
-    DWORD_PTR icone = 0;
-    const WPARAM tipos[] = {ICON_SMALL, ICON_BIG};
-    for (int i = 0; i < 2 && !icone; ++i) {
-        SendMessageTimeoutW(janela, WM_GETICON, tipos[i], 0, SMTO_ABORTIFHUNG, 5000, &icone);
-    }
-    return icone != 0;
-}
-
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
         fwprintf(stderr, L"usage: janela_do_windows.exe estilos|fecha|menu CAPTION\n");
@@ -60,12 +51,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (wcscmp(argv[1], L"estilos") == 0) {
         const LONG_PTR estilo = GetWindowLongPtrW(janela, GWL_STYLE);
-        printf("sysmenu=%d caption=%d minimizebox=%d maximizebox=%d thickframe=%d icon=%d "
-               "classicon=%d dlgmodalframe=%d\n",
+        printf("sysmenu=%d caption=%d minimizebox=%d maximizebox=%d thickframe=%d\n",
                Tem(estilo, WS_SYSMENU), Tem(estilo, WS_CAPTION), Tem(estilo, WS_MINIMIZEBOX),
-               Tem(estilo, WS_MAXIMIZEBOX), Tem(estilo, WS_THICKFRAME), Icone(janela),
-               GetClassLongPtrW(janela, GCLP_HICON) != 0,
-               Tem(GetWindowLongPtrW(janela, GWL_EXSTYLE), WS_EX_DLGMODALFRAME));
+               Tem(estilo, WS_MAXIMIZEBOX), Tem(estilo, WS_THICKFRAME));
     } else if (wcscmp(argv[1], L"fecha") == 0) {
         PostMessageW(janela, WM_CLOSE, 0, 0);
     } else if (wcscmp(argv[1], L"menu") == 0) {
