@@ -231,20 +231,28 @@ class Mundo:
         confere(icones[(32, 32)] == icone_do_programa(32),
                 f"window {titulo!r} shows an icon that is not the program's")
 
-    def ponte_vista(self):
-        """Whether a tc400-ponte.exe of this world's prefix runs now (under qemu when 32-bit)."""
+    def pontes(self):
+        """{pid: command line} of the tc400-ponte.exe processes of this world's prefix still
+        running (wine runs each Windows process as a Linux one; a 32-bit one under qemu)."""
+        achadas = {}
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open(f"/proc/{pid}/cmdline", "rb") as arquivo:
                     linha = arquivo.read()
                 with open(f"/proc/{pid}/environ", "rb") as arquivo:
                     ambiente = arquivo.read().split(b"\0")
+                with open(f"/proc/{pid}/stat") as arquivo:
+                    situacao = arquivo.read().rsplit(")", 1)[1].split()[0]
             except OSError:
                 continue
-            if b"tc400-ponte.exe" in linha and \
+            if b"tc400-ponte.exe" in linha and situacao not in ("Z", "X") and \
                     f"WINEPREFIX={self.prefixo}".encode() in ambiente:
-                return linha.replace(b"\0", b" ").decode(errors="replace")
-        return None
+                achadas[int(pid)] = linha.replace(b"\0", b" ").decode(errors="replace")
+        return achadas
+
+    def ponte_vista(self):
+        """The command line of a bridge of this world running now, or None."""
+        return next(iter(self.pontes().values()), None)
 
     def fim(self, limite=FIM):
         try:
@@ -604,43 +612,24 @@ def ponte_com_poll_lento(mundo):
         ", through the bridge, a poll of 10 s"
 
 
-def pontes_vivas(mundo):
-    """The bridge processes of this check's program folder still running (wine runs each Windows
-    process as a Linux one)."""
-    vivas = []
-    for nome in os.listdir("/proc"):
-        if not nome.isdigit():
-            continue
-        try:
-            with open(f"/proc/{nome}/cmdline", "rb") as arquivo:
-                comando = arquivo.read().decode("utf-8", "replace")
-            with open(f"/proc/{nome}/stat") as arquivo:
-                situacao = arquivo.read().rsplit(")", 1)[1].split()[0]
-        except OSError:
-            continue
-        if "tc400-ponte.exe" in comando and situacao not in ("Z", "X"):
-            vivas.append(int(nome))
-    return vivas
-
-
 def programa_morto_sem_ponte(mundo):
     """The program ended with taskkill /f (TerminateProcess) inside a slow library call: its bridge
     goes with it (a job object), instead of holding the link until the library returns."""
     poe_travessa(mundo)
     simulador = mundo.simula(generate=1000, batch=100)
     mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
-    antes = set(pontes_vivas(mundo))
+    antes = set(mundo.pontes())
     mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), "TC400_PONTE": "1",
                                           "TC400_TRAVESSURA": "poll-lento=120000"})
     confere(wait_for(lambda: "the poll waits" in mundo.erros(), MOSTRA, interval=0.2),
             f"the slow poll did not start; stderr: {mundo.erros()!r}")
-    pontes = set(pontes_vivas(mundo)) - antes
+    pontes = set(mundo.pontes()) - antes
     confere(pontes, "no bridge process is running")
     subprocess.run([WINE64, "taskkill", "/f", "/im", "comunicador.exe"], env=mundo.ambiente(),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=MOSTRA)
     mundo.fim()
-    ficaram = wait_for(lambda: not (pontes & set(pontes_vivas(mundo))), 10, interval=0.1)
-    for pid in pontes & set(pontes_vivas(mundo)):
+    ficaram = wait_for(lambda: not (pontes & set(mundo.pontes())), 10, interval=0.1)
+    for pid in pontes & set(mundo.pontes()):
         os.kill(pid, 9)
     confere(ficaram, "the bridge outlived the program")
     confere("clear" not in " ".join(simulador.commands()), "the terminal was asked to clear")
