@@ -128,7 +128,7 @@ class Mundo:
     def simula(self, numero=TERMINAL, **opcoes):
         pasta = os.path.join(self.pasta, f"sim{numero}")
         os.makedirs(pasta, exist_ok=True)
-        self.simulador = Simulator(self.processos, os.path.dirname(self.opcoes.simulador), pasta,
+        self.simulador = Simulator(self.processos, self.opcoes.simulador, pasta,
                                    numero, **opcoes)
         return self.simulador
 

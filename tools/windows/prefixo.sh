@@ -22,6 +22,21 @@ WINESERVER=/usr/lib/wine/wineserver
 LIMITE_INICIO=900
 LIMITE_FIM=60
 
+# Windows draws message boxes in its message font, Tahoma. Debian's wine keeps its own Tahoma in a
+# package (fonts-wine) that a new prefix does not look into: without it a box falls back to a serif
+# face. The prefix gets wine's fonts in its Fonts folder, where every program finds them.
+FONTES_DO_WINE=/usr/share/wine/fonts
+
+poe_fontes() {
+  [[ -s $1/drive_c/windows/Fonts/tahoma.ttf ]] && return 0
+  if [[ ! -s $FONTES_DO_WINE/tahoma.ttf ]]; then
+    echo "prefixo.sh: wine's fonts are missing ($FONTES_DO_WINE, the package fonts-wine)" >&2
+    exit 1
+  fi
+  mkdir -p "$1/drive_c/windows/Fonts"
+  cp "$FONTES_DO_WINE"/*.ttf "$1/drive_c/windows/Fonts/"
+}
+
 fecha() {
   WINEPREFIX=$1 timeout "$LIMITE_FIM" "$WINESERVER" -w 2>/dev/null || true
   WINEPREFIX=$1 "$WINESERVER" -k 2>/dev/null || true
@@ -29,7 +44,10 @@ fecha() {
 }
 
 faz() {
-  [[ -f $pronto ]] && return 0
+  if [[ -f $pronto ]]; then
+    poe_fontes "$quente"
+    return 0
+  fi
   echo "making the warm wine prefix $quente (once)" >&2
   WINEPREFIX=$quente "$WINESERVER" -k 2>/dev/null || true
   rm -rf "$quente"
@@ -43,10 +61,11 @@ faz() {
     echo "prefixo.sh: the prefix's server was still busy after $LIMITE_INICIO s" >&2
   fi
   fecha "$quente"
+  poe_fontes "$quente"
   # Finished means the 64-bit Windows is there and its registry was written out.
   local falta=()
   for arquivo in system.reg user.reg drive_c/windows/system32/kernel32.dll \
-    drive_c/windows/system32/cmd.exe; do
+    drive_c/windows/system32/cmd.exe drive_c/windows/Fonts/tahoma.ttf; do
     [[ -s $quente/$arquivo ]] || falta+=("$arquivo")
   done
   grep -q 'Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion' "$quente/system.reg" 2>/dev/null ||

@@ -1,7 +1,6 @@
 """A private X server (Xvfb on a free display) with a window manager, and what is read from it:
 screenshots, pixels and the text shown in a window."""
 
-import difflib
 import os
 import re
 import shutil
@@ -14,6 +13,15 @@ SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 # The stand-in `convert` that may come first in PATH is no ImageMagick; use the real one.
 IMAGEMAGICK_IMPORT = "/usr/bin/import"
 IMAGEMAGICK_CONVERT = "/usr/bin/convert"
+
+
+# OCR misreads a character now and then: in the message font of Windows, an "f" as a "t" or a
+# capital "A" as "à". A text reads as shown when at most one character in ten of it (rounded down)
+# must be changed, added or dropped to find it in the reading: short texts read exactly, and two
+# messages that differ by a word still read apart.
+OCR_MISREADS_PER_CHARACTER = 1 / 10
+# Background added around a picture before it is read, in pixels.
+OCR_MARGIN = 20
 
 
 class DisplayError(Exception):
@@ -108,8 +116,15 @@ class Display:
         if source is None:
             self.screenshot(window, shot)
         crop = [] if area is None else ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"]
-        subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-resize", "400%", "-colorspace", "Gray",
-                        big], check=True, timeout=30)
+        # A margin of the picture's own background: text close to the edge (the buttons' row of a
+        # window) is otherwise left out of the page now and then, as a blinking caret elsewhere
+        # in the window comes and goes.
+        background = subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-format",
+                                     "%[pixel:p{0,0}]", "info:"], capture_output=True,
+                                    text=True, check=True, timeout=30).stdout.strip()
+        subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-bordercolor", background, "-border",
+                        str(OCR_MARGIN), "-resize", "400%", "-colorspace", "Gray", big],
+                       check=True, timeout=30)
         # Sparse text for a whole window; one line for a single control.
         layout = "11" if area is None else "7"
         out = subprocess.run(["tesseract", big, "-", "-l", language, "--psm", layout],
@@ -124,12 +139,36 @@ def normalise_text(text):
     return " ".join(text.split())
 
 
-def resemblance(text, seen):
-    """How closely the stretch of `seen` most like `text` reads like it, from 0 to 1: OCR may
-    misread a letter of a long text (an accented "i" as "¡")."""
+def misreads(text, seen):
+    """How many characters must be changed, added or dropped to find `text` somewhere in the
+    reading `seen` (blanks and quote marks evened out first)."""
     text, seen = normalise_text(text), normalise_text(seen)
-    return max(difflib.SequenceMatcher(None, text, seen[start:start + len(text)]).ratio()
-               for start in range(max(1, len(seen) - len(text) + 1)))
+    # Edit distance where the match may start and end anywhere in `seen`.
+    previous = [0] * (len(seen) + 1)
+    for i, wanted in enumerate(text, 1):
+        current = [i] + [0] * len(seen)
+        for j, got in enumerate(seen, 1):
+            current[j] = min(previous[j] + 1, current[j - 1] + 1,
+                             previous[j - 1] + (wanted != got))
+        previous = current
+    return min(previous)
+
+
+def misreads_allowed(text):
+    return int(len(normalise_text(text)) * OCR_MISREADS_PER_CHARACTER)
+
+
+def reads_as(text, seen):
+    """`text` can be read in `seen`, within the tolerance of OCR."""
+    return misreads(text, seen) <= misreads_allowed(text)
+
+
+def why_not_read(text, seen):
+    """The failure message of a text that does not read as shown: what was read, how far off,
+    and the tolerance."""
+    return (f"{text!r} is not read in {seen!r}: {misreads(text, seen)} characters differ, at most "
+            f"{misreads_allowed(text)} may (one in {round(1 / OCR_MISREADS_PER_CHARACTER)}, "
+            "rounded down)")
 
 
 class Image:

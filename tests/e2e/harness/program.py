@@ -5,26 +5,25 @@ import os
 import shutil
 import subprocess
 
-PROGRAM_NAME = "comunicador"
-# What the build puts beside the program that is not the program's own data.
-BUILD_FILES = {PROGRAM_NAME, "libtc400.so", "tc400-ponte", "tc400-terminal"}
-
 
 class ProgramFolder:
     """`root`/app is a copy of the build's program folder; `root`/cfglan.ini holds `language`
-    (bytes) when given."""
+    (bytes) when given. `platform` names the program in it."""
 
-    def __init__(self, root, app_source, language=None):
+    def __init__(self, root, app_source, platform, language=None):
         self.root = root
         self.app = os.path.join(root, "app")
+        self.platform = platform
         shutil.copytree(app_source, self.app, symlinks=True)
+        # What the build put there (the program, its libraries, plugins): not the program's data.
+        self._build_files = set(os.listdir(self.app))
         if language is not None:
             with open(os.path.join(root, "cfglan.ini"), "wb") as file:
                 file.write(language)
 
     @property
     def executable(self):
-        return os.path.join(self.app, PROGRAM_NAME)
+        return os.path.join(self.app, self.platform.program)
 
     def write(self, name, content):
         with open(os.path.join(self.app, name), "wb") as file:
@@ -51,7 +50,7 @@ class ProgramFolder:
     def data_files(self):
         """Every file of the folder that the build did not put there, with its bytes."""
         return {name: self.read(name) for name in sorted(os.listdir(self.app))
-                if name not in BUILD_FILES}
+                if name not in self._build_files}
 
 
 class Program:
@@ -65,8 +64,10 @@ class Program:
         cwd = os.path.join(workdir, "elsewhere")
         os.makedirs(cwd, exist_ok=True)
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
-            self.process = processes.start([folder.executable, *self.arguments], cwd=cwd, env=env,
-                                           stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+            self.process = processes.start(
+                folder.platform.command(folder.executable, self.arguments), cwd=cwd, env=env,
+                stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        self._encoding = folder.platform.stderr_encoding
 
     @property
     def pid(self):
@@ -83,9 +84,11 @@ class Program:
             return None
 
     def stderr(self):
+        """Standard error as text, its lines ended by LF whatever the platform ends them with."""
         with open(self._stderr_path, "rb") as err:
-            return err.read().decode("utf-8", "replace")
+            return err.read().decode(self._encoding, "replace").replace("\r\n", "\n")
 
     def stdout(self):
         with open(self._stdout_path, "rb") as out:
-            return out.read().decode("utf-8", "replace")
+            return out.read().decode(self._encoding, "replace").replace("\r\n", "\n")
+

@@ -4,7 +4,7 @@ operator's moves and checks on them. Closing it ends every process it started.""
 import os
 import time
 
-from .display import Display, normalise_text
+from .display import Display, normalise_text, reads_as, why_not_read
 from .processes import Processes, wait_for
 from .program import Program, ProgramFolder
 from .simulator import Simulator
@@ -44,8 +44,9 @@ def check(condition, message):
 
 class Session:
     def __init__(self, config, workdir, name):
-        """`config` has app (the build's program folder), shots (where screenshots go) and
-        window_manager_rc; `name` names the scenario's screenshots."""
+        """`config` has platform (a description from harness.platform), app (the build's program
+        folder), simulator (the terminal simulator's executable), shots (where screenshots go)
+        and window_manager_rc; `name` names the scenario's screenshots."""
         self.config = config
         self.workdir = workdir
         self.name = name
@@ -54,12 +55,15 @@ class Session:
         self.program = None
         self.simulator = None
         self.folder = None
+        self.platform = config.platform
         self.display = Display(self.processes, os.path.join(workdir, "x"),
                                config.window_manager_rc)
         self.windows = Windows(self.display)
+        self._world = self.platform.open_world(workdir)
 
     def close(self):
         self.processes.end_all()
+        self.platform.close_world(self.workdir)
 
     # --- setting up -------------------------------------------------------------------------
 
@@ -67,13 +71,13 @@ class Session:
         """A fresh program folder; `language` is the content of cfglan.ini, `files` maps names
         in the program folder to their bytes."""
         self.folder = ProgramFolder(os.path.join(self.workdir, "installed"), self.config.app,
-                                    language)
+                                    self.platform, language)
         for name, content in (files or {}).items():
             self.folder.write(name, content)
         return self.folder
 
     def start_simulator(self, number, **options):
-        self.simulator = Simulator(self.processes, self.config.app, self.workdir, number,
+        self.simulator = Simulator(self.processes, self.config.simulator, self.workdir, number,
                                    **options)
         return self.simulator
 
@@ -82,6 +86,7 @@ class Session:
         if self.folder is None:
             self.lay_out()
         environment = dict(self.display.env)
+        environment.update(self._world)
         environment.update(env or {})
         self.program = Program(self.processes, self.folder, arguments, environment, self.workdir)
         return self.program
@@ -126,7 +131,7 @@ class Session:
         """Each of `texts` can be read in the window (or in its screenshot `source`)."""
         seen = self.text_in(window, language, source=source)
         for text in texts:
-            check(normalise_text(text) in seen, f"{text!r} is not shown; the window reads {seen!r}")
+            check(reads_as(text, seen), "the window: " + why_not_read(text, seen))
 
     def answer_box(self, text, icon, shot=None, language="por"):
         """Waits for the program's message box, checks its text and icon (saving it also as
@@ -135,7 +140,7 @@ class Session:
         if shot:
             self.shot(box, shot)
         seen = self.text_in(box, language)
-        check(normalise_text(text) in seen, f"the message box reads {seen!r}, not {text!r}")
+        check(reads_as(text, seen), "the message box: " + why_not_read(text, seen))
         check(icon_of(self.display.image(box)) == icon,
               f"the message box {text!r} does not show the {icon} icon")
         self.windows.key("Return")

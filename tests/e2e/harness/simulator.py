@@ -14,17 +14,17 @@ class SimulatorError(Exception):
 
 
 class Simulator:
-    """Plays terminal `number`. `records` are (person, "yyyy-mm-dd hh:mm:ss") pairs stored before
+    """`executable` plays terminal `number`. `records` are (person, "yyyy-mm-dd hh:mm:ss") pairs stored before
     it starts; `faults` are --fault values; `serial` makes it serve a pseudo-terminal instead of
     TCP."""
 
-    def __init__(self, processes, app, workdir, number, records=(), serial=False, batch=None,
+    def __init__(self, processes, executable, workdir, number, records=(), serial=False, batch=None,
                  faults=(), generate=None, add_during_download=()):
         self.store = os.path.join(workdir, "terminal-store.txt")
         with open(self.store, "w", encoding="ascii", newline="\n") as store:
             for person, moment in records:
                 store.write(f"{person};{moment}\n")
-        argv = [os.path.join(app, "tc400-terminal"), "--number", str(number), "--store", self.store]
+        argv = [executable, "--number", str(number), "--store", self.store]
         if serial:
             argv += ["--serial", os.path.join(workdir, "ttyTC400")]
         else:

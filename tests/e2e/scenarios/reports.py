@@ -5,7 +5,7 @@ are, and the missing-text list gets nothing beyond the texts meant to have no en
 
 from harness.case import Case
 from harness.catalogue import translation
-from harness.display import resemblance
+from harness.display import misreads, reads_as, why_not_read
 from harness.session import BOX_CAPTION, ERROR, check, icon_of
 from scenarios.terminal import LIBRARY_TIMEOUT_MS, SETTINGS, free_tcp_port
 
@@ -24,8 +24,6 @@ NOTHING_ERASED = "Nenhuma batida foi apagada do equipamento."
 # The lines that loading the settings window adds to the missing-text list in English and Spanish:
 # its label "IP" and list item "TCP-IP" are meant to have no catalogue entry.
 MEANT_MISSING = {b"frmCONFIG;IP", b";TCP-IP"}
-# OCR misreads a letter here and there; a text in another language reads far less alike.
-READS_AS = 0.9
 
 
 def _collection(session, records, prepare=None, extra_env=None):
@@ -69,19 +67,19 @@ REPORTS = {
         names=['"2025-02-30 08:00:00"']),
     "missing_library": dict(
         start=lambda session: _collection(session, None,
-                                          lambda folder: folder.remove("libtc400.so")),
+                                          lambda folder: folder.remove(folder.platform.library)),
         pieces=["A biblioteca do terminal tc400 não foi encontrada", "procurada em:",
                 "no caminho de bibliotecas do sistema",
                 "Instale a biblioteca tc400 na pasta do programa.", "Detalhes:"],
-        names=["libtc400.so"]),
+        names=[lambda platform: platform.library]),
     "missing_bridge": dict(
         start=lambda session: _collection(session, None,
-                                          lambda folder: folder.remove("tc400-ponte"),
+                                          lambda folder: folder.remove(folder.platform.bridge),
                                           {"TC400_PONTE": "1"}),
         pieces=["O programa auxiliar tc400-ponte não foi encontrado", "procurado em:",
                 "TC400_PONTE=1 pede que a biblioteca do terminal seja usada por meio dele.",
                 "Instale o tc400-ponte que acompanha o programa na pasta do programa."],
-        names=["tc400-ponte"]),
+        names=[lambda platform: platform.bridge]),
 }
 
 
@@ -98,9 +96,10 @@ def error_report(session, report, language):
     box = session.window(BOX_CAPTION)
     session.shot(box, f"report-{report}-{language}")
     seen = session.text_in(box, ocr)
-    alike = resemblance(shown[0], seen)
-    check(alike >= READS_AS and (language == "pt" or alike > resemblance(table["pieces"][0], seen)),
-          f"the report reads {seen!r}, not {shown[0]!r}")
+    check(reads_as(shown[0], seen), "the report: " + why_not_read(shown[0], seen))
+    # A text in another language reads far less alike than its own translation.
+    check(language == "pt" or misreads(shown[0], seen) < misreads(table["pieces"][0], seen),
+          f"the report reads {seen!r}, closer to the Portuguese {table['pieces'][0]!r}")
     check(icon_of(session.display.image(box)) == ERROR, "the report has no critical icon")
     session.windows.key("Return")
     status, _ = session.watch_until_end(20)
@@ -108,7 +107,8 @@ def error_report(session, report, language):
 
     lines = session.program.stderr().strip().splitlines()
     check(len(lines) == 1, f"the report wrote {len(lines)} lines on stderr: {lines}")
-    for text in shown + table["names"]:
+    names = [name(session.platform) if callable(name) else name for name in table["names"]]
+    for text in shown + names:
         check(text in lines[0], f"the report does not hold {text!r}: {lines[0]!r}")
     for piece, text in zip(table["pieces"], shown):
         check(piece == text or piece not in lines[0],
@@ -122,6 +122,14 @@ def error_report(session, report, language):
 
 
 # The Portuguese report of a terminal number of letters is start/letters_as_number.
-CASES = [Case(f"{report}_{language}", error_report, report=report, language=language)
+# Under wine the link to /dev/full fails at the open, before any write: the report then is that the
+# file could not be opened.
+ONE_PLATFORM = {
+    "export_not_written": dict(only_on="linux", because="a full disk is staged with a link to "
+                               "/dev/full, which wine cannot open as a file"),
+}
+
+CASES = [Case(f"{report}_{language}", error_report, report=report, language=language,
+              **ONE_PLATFORM.get(report, {}))
          for report in REPORTS for language in LANGUAGES
          if (report, language) != ("letters_as_number", "pt")]

@@ -65,7 +65,9 @@ CASES = [
     Case("unknown_code", silent_end, arguments=["12", "XYZ"]),
     # The main application's two blanks: argv joined with single blanks gives "12  COL", whose
     # second piece is empty.
-    Case("two_blanks", silent_end, arguments=["12", "", "COL"]),
+    Case("two_blanks", silent_end, arguments=["12", "", "COL"], only_on="linux",
+         because="wine hands a program started with separate arguments the line 12 \"\" COL; "
+         "the exact line is checked under wine through cmd /c by tools/windows/caixa_preta.py"),
     Case("letters_as_number", bad_terminal_number, arguments=["abc", "CONF"],
          shot="start-bad-terminal-number"),
     Case("number_out_of_range", bad_terminal_number, arguments=["2147483648", "CONF"],
