@@ -308,36 +308,19 @@ def coleta_pela_ponte(mundo):
     return coleta(mundo, {"TC400_PONTE": "1"}) + ", through the bridge"
 
 
-def configura(mundo):
-    """12 CONF shows the settings window; Concluir saves config012.ini byte for byte."""
-    salvo = b" 0 \r\n192.168.0.10\r\n\r\n"
-    mundo.grava("config012.ini", salvo)
+def configura_fechada(mundo):
+    """The settings window as Windows holds it (a fixed frame, the program's icon), closed from
+    its title bar (WM_CLOSE, as Windows sends it): the program ends with status 0 and writes no
+    settings file."""
     mundo.inicia(["12", "CONF"])
     janela = mundo.janela(CONFIG["caption"])
     mundo.foto(janela, "windows-conf")
     mundo.confere_moldura(janela, CONFIG["caption"])
-    os.remove(os.path.join(mundo.app, "config012.ini"))
-    mundo.janelas.click(janela, *centre(CONFIG["cmdCONCLUIR"]))
-    caixa = mundo.janela("Comunicador")
-    mundo.foto(caixa, "windows-conf-salvo")
-    mundo.janelas.key("Return")
-    status = mundo.fim()
-    confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
-    confere(mundo.le("config012.ini") == salvo,
-            f"config012.ini holds {mundo.le('config012.ini')!r}, not {salvo!r}")
-    return "window shown with a fixed frame and the icon, config012.ini saved byte for byte"
-
-
-def configura_fechada(mundo):
-    """The settings window closed from its title bar (WM_CLOSE, as Windows sends it) ends the
-    program with status 0 and writes no settings file."""
-    mundo.inicia(["12", "CONF"])
-    mundo.janela(CONFIG["caption"])
     mundo.janela_do_windows("fecha", CONFIG["caption"])
     status = mundo.fim()
     confere(status == 0, f"status {status}; stderr: {mundo.erros()!r}")
     confere(mundo.le("config012.ini") is None, "a settings file was written")
-    return "ended with status 0, no file written"
+    return "a fixed frame and the icon; closed, ended with status 0, no file written"
 
 
 def coleta_fechada(mundo):
@@ -380,11 +363,6 @@ def envio(mundo, titulo, foto, limite=MOSTRA):
     return "date, then time, reached the simulator"
 
 
-def envia(mundo):
-    """12 ENV in the test folder."""
-    return envio(mundo, ENVIO["caption"], "windows-env")
-
-
 def dois_espacos(mundo):
     """The exact command line "12  COL" (two blanks) ends silently: the empty second piece names
     no operation."""
@@ -400,18 +378,6 @@ def dois_espacos(mundo):
     confere(mundo.fim() == 0, f"stderr: {mundo.erros()!r}")
     confere(mundo.le("registros.txt") is not None, "12 COL through cmd did not collect")
     return "silent end, nothing collected; with one blank it collects"
-
-
-def sem_argumentos(mundo):
-    """comunicador.exe alone shows "Faltou parâmetros" and ends with an error status."""
-    mundo.inicia([])
-    caixa = mundo.janela("Comunicador")
-    mundo.foto(caixa, "windows-faltou-parametros")
-    mundo.janelas.key("Return")
-    status = mundo.fim()
-    confere(status not in (0, None), f"status {status}")
-    confere("Faltou parâmetros" in mundo.erros(), f"stderr: {mundo.erros()!r}")
-    return "the box showed; status " + str(status)
 
 
 def usuarios_coleta(mundo):
@@ -636,10 +602,12 @@ def programa_morto_sem_ponte(mundo):
     return "the bridge ended with the program"
 
 
-VERIFICACOES = [coleta, coleta_pela_ponte, configura, configura_fechada, coleta_fechada, envia,
-                dois_espacos, sem_argumentos, apagar_durante, leitor_breve, leitor_que_nao_solta,
-                leitor_partilhando, caminho_sem_aspas, numero_regional,
-                ponte_com_biblioteca_que_imprime, ponte_com_poll_lento, programa_morto_sem_ponte]
+# What the black-box scenarios of tests/e2e check under wine too (the settings saved, the clock
+# pushed, the missing arguments) is not repeated here.
+VERIFICACOES = [coleta, coleta_pela_ponte, configura_fechada, coleta_fechada, dois_espacos,
+                apagar_durante, leitor_breve, leitor_que_nao_solta, leitor_partilhando,
+                caminho_sem_aspas, numero_regional, ponte_com_biblioteca_que_imprime,
+                ponte_com_poll_lento, programa_morto_sem_ponte]
 
 
 def main():

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # ./run windows: the program built for 64-bit Windows here, its tests run under wine64, the
-# folder we ship (build-windows/comunicador/ and its zip), and the black-box checks of the real
-# program under wine against the simulator: in the test folder build-windows/app/ (the 64-bit
-# stand-in library and bridge), and in the users' layout (the shipped folder with a 32-bit
-# library, reached through the 32-bit bridge under qemu-i386). Qt for Windows is built once into a
-# cache (tools/windows/qt.sh), the wine prefix made once and copied for every run
+# folder we ship (build-windows/comunicador/ and its zip), the black-box scenarios of tests/e2e
+# against the Windows build, and the checks of the real program under wine that only Windows has
+# (tools/windows/caixa_preta.py), all against the simulator: in the test folder build-windows/app/
+# (the 64-bit stand-in library and bridge), and in the users' layout (the shipped folder with a
+# 32-bit library, reached through the 32-bit bridge under qemu-i386). Qt for Windows is built once
+# into a cache (tools/windows/qt.sh), the wine prefix made once and copied for every run
 # (tools/windows/prefixo.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -88,12 +89,19 @@ if ! locale -a | grep -qix 'pt_BR.utf8'; then
     locale-gen >/dev/null
 fi
 
+passo "the black-box scenarios of tests/e2e against the Windows build (each with a prefix of its own)"
+inicio_e2e=$SECONDS
+python3 tests/e2e/run_e2e.py --platform windows --app "$app" --simulator build/app/tc400-terminal \
+    --shots build-windows/shots --keep build-windows/e2e-failed --jobs "$(nproc)" |
+    tee build-windows/e2e.txt
+anota "black-box scenarios under wine64: $(tail -1 build-windows/e2e.txt), $(grep -c '^SKIP' build-windows/e2e.txt) only for Linux ($((SECONDS - inicio_e2e)) s)"
+
 passo "black-box checks of the real program under wine64 (each with a prefix of its own)"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
     --shots build-windows/shots --ajudantes "$ajudantes" \
     --travessa build-windows/tests/tc400/travessa/tc400.dll \
     --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
-anota "black-box under wine64: passed, in the test folder (in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
+anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"
