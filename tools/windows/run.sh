@@ -89,12 +89,13 @@ if ! locale -a | grep -qix 'pt_BR.utf8'; then
     locale-gen >/dev/null
 fi
 
-passo "the black-box scenarios of tests/e2e against the Windows build (each with a prefix of its own)"
+passo "the black-box scenarios of tests/e2e against the Windows build (each in a prefix copy)"
 inicio_e2e=$SECONDS
 python3 tests/e2e/run_e2e.py --platform windows --app "$app" --simulator build/app/tc400-terminal \
     --shots build-windows/shots --keep build-windows/e2e-failed --jobs "$(nproc)" |
     tee build-windows/e2e.txt
-anota "black-box scenarios under wine64: $(tail -1 build-windows/e2e.txt), $(grep -c '^SKIP' build-windows/e2e.txt) only for Linux ($((SECONDS - inicio_e2e)) s)"
+anota "black-box scenarios under wine64: $(tail -1 build-windows/e2e.txt);\
+ $(grep -c '^SKIP' build-windows/e2e.txt) for Linux only ($((SECONDS - inicio_e2e)) s in all)"
 
 passo "black-box checks of the real program under wine64 (each with a prefix of its own)"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \

@@ -14,9 +14,9 @@ class SimulatorError(Exception):
 
 
 class Simulator:
-    """`executable` plays terminal `number`. `records` are (person, "yyyy-mm-dd hh:mm:ss") pairs stored before
-    it starts; `faults` are --fault values; `serial` makes it serve a pseudo-terminal instead of
-    TCP."""
+    """`executable` plays terminal `number`. `records` are (person, "yyyy-mm-dd hh:mm:ss") pairs
+    stored before it starts; `faults` are --fault values; `serial` makes it serve a
+    pseudo-terminal instead of TCP."""
 
     def __init__(self, processes, executable, workdir, number, records=(), serial=False, batch=None,
                  faults=(), generate=None, add_during_download=()):
