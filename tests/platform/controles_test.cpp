@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/aparencia.h"
-#include "platform/korbotao.h"
-#include "platform/korcmblist.h"
-#include "platform/korprgbar.h"
-#include "platform/kortext.h"
+#include "controls/aparencia.h"
+#include "controls/korbotao.h"
+#include "controls/korcmblist.h"
+#include "controls/korprgbar.h"
+#include "controls/kortext.h"
 #include "ui_janela_de_controles.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "platform/tc400_palavra.h"
+#include "sdk/tc400_palavra.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "ambiente_do_programa.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 
 namespace {
 
@@ -137,8 +137,7 @@ TEST_P(FuncaoAusente, SoOChamadoEncerraNomeandoAFuncao) {
 // bridge as in process: the bridge puts off the later ones to save round trips, but not the
 // first, so a clear never runs in a library that could not hand a batch back.
 TEST_P(FuncaoAusente, SemFreeMemoryOPrimeiroLoteDevolvidoEncerra) {
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(BIBLIOTECA_SEM_FREEMEMORY), CaminhoApp + "libtc400.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BIBLIOTECA_SEM_FREEMEMORY), CaminhoApp + "libtc400.so"));
     if (GetParam()) UsaPonte();
     IniciaTerminal({"--generate", "150", "--batch", "100"});
     ASSERT_EQ(CKT_RegisterNet(kTerminal, simulador_.Host().c_str()), 1);
@@ -153,7 +152,8 @@ TEST_P(FuncaoAusente, SemFreeMemoryOPrimeiroLoteDevolvidoEncerra) {
 
     EXPECT_EQ(StatusDoFim([lote] { CKT_FreeMemory(lote); }), 1);
     ASSERT_EQ(mensagens_.size(), 1u);
-    EXPECT_TRUE(mensagens_[0].texto.contains("CKT_FreeMemory")) << mensagens_[0].texto.toStdString();
+    EXPECT_TRUE(mensagens_[0].texto.contains("CKT_FreeMemory"))
+        << mensagens_[0].texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Caminhos, FuncaoAusente, ::testing::Bool(),

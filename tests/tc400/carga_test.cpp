@@ -1,6 +1,7 @@
 // The program's loader of the terminal library: where it looks, what it says when the library is
-// missing (a missing function: tests/ponte), and the seam that puts a fake in its place. A test executable of its
-// own: none of these tests may find the real library already loaded in the process.
+// missing (a missing function: tests/ponte), and the seam that puts a fake in its place. A test
+// executable of its own: none of these tests may find the real library already loaded in the
+// process.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 #include "platform/mensagem.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
 #include "platform/tradutor.h"
+#include "sdk/tc400.h"
 #include "simulador.h"
 #include "tc400_falso.h"
 

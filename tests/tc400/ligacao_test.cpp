@@ -1,5 +1,5 @@
 // The stand-in library against the terminal simulator, called through the program's own loader
-// (src/platform/tc400), over TCP and over a serial pseudo-terminal.
+// (src/sdk/tc400), over TCP and over a serial pseudo-terminal.
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,8 +16,8 @@
 
 #include "platform/mensagem.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
 #include "protocolo.h"
+#include "sdk/tc400.h"
 #include "simulador.h"
 #include "terminal_roteirizado.h"
 

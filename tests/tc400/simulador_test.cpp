@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "platform/programa.h"
-#include "platform/tc400.h"
 #include "protocolo.h"
+#include "sdk/tc400.h"
 
 namespace {
 

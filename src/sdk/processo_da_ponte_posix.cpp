@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/processo_da_ponte.h"
+#include "sdk/processo_da_ponte.h"
 
 namespace {
 

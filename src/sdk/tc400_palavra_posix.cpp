@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/tc400_palavra.h"
+#include "sdk/tc400_palavra.h"
 
 namespace {
 

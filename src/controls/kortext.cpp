@@ -1,6 +1,6 @@
-#include "platform/kortext.h"
+#include "controls/kortext.h"
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 namespace {
 // QLineEdit's own "no limit".
@@ -36,8 +36,8 @@ void korTEXT::setText(const QString& texto) {
 // nothing to it.
 void korTEXT::AjustaLimite(qsizetype tamanhoDoTexto) {
     QLineEdit::setMaxLength(
-        limite_ <= 0 ? kSemLimite : int(qMin<qsizetype>(qMax<qsizetype>(limite_, tamanhoDoTexto),
-                                                         kSemLimite)));
+        limite_ <= 0 ? kSemLimite
+                     : int(qMin<qsizetype>(qMax<qsizetype>(limite_, tamanhoDoTexto), kSemLimite)));
 }
 
 void korTEXT::SetFocus() { setFocus(Qt::OtherFocusReason); }

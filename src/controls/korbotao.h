@@ -1,6 +1,6 @@
 #pragma once
 // The control library's button. In a Designer form: a QPushButton promoted to korBOTAO, header
-// "platform/korbotao.h".
+// "controls/korbotao.h".
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-#include "platform/processo_da_ponte.h"
+#include "sdk/processo_da_ponte.h"
 
 namespace {
 

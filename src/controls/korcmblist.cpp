@@ -1,6 +1,6 @@
-#include "platform/korcmblist.h"
+#include "controls/korcmblist.h"
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 namespace {
 QString Estilo() {

@@ -1,4 +1,4 @@
-#include "platform/tc400_ponte.h"
+#include "sdk/tc400_ponte.h"
 
 #include <QDir>
 #include <QProcess>

@@ -20,9 +20,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/processo_da_ponte.h"
-#include "platform/tc400.h"
 #include "ponte_fio.h"
+#include "sdk/processo_da_ponte.h"
+#include "sdk/tc400.h"
 
 class PonteTc400 {
 public:

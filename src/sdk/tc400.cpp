@@ -1,4 +1,4 @@
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,9 +7,9 @@
 
 #include "ckt_tipos.h"
 #include "platform/programa.h"
-#include "platform/tc400_palavra.h"
-#include "platform/tc400_ponte.h"
 #include "platform/tradutor.h"
+#include "sdk/tc400_palavra.h"
+#include "sdk/tc400_ponte.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "platform/tc400_palavra.h"
+#include "sdk/tc400_palavra.h"
 
 namespace {
 

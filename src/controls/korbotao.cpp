@@ -1,6 +1,6 @@
-#include "platform/korbotao.h"
+#include "controls/korbotao.h"
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 namespace {
 // The shades of the button's own states; the colours it shares with the windows are Aparencia's.

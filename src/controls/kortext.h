@@ -1,6 +1,6 @@
 #pragma once
 // The control library's text box. In a Designer form: a QLineEdit promoted to korTEXT, header
-// "platform/kortext.h".
+// "controls/kortext.h".
 
 #include <QLineEdit>
 #include <QtGlobal>

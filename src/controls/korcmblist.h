@@ -1,6 +1,6 @@
 #pragma once
 // The control library's drop-down list (choose only, no typing). In a Designer form: a QComboBox
-// promoted to korCMBLIST, header "platform/korcmblist.h".
+// promoted to korCMBLIST, header "controls/korcmblist.h".
 
 #include <QComboBox>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 /// Fixes the window at its present size, with a title bar and a close button and no minimize or
 /// maximize button (plus the flags `extras`), and centres it on the screen.

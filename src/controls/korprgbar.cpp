@@ -1,10 +1,10 @@
-#include "platform/korprgbar.h"
+#include "controls/korprgbar.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 korPRGBAR::korPRGBAR(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

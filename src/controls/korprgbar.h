@@ -1,6 +1,6 @@
 #pragma once
 // The control library's progress bar. In a Designer form: a QWidget promoted to korPRGBAR, header
-// "platform/korprgbar.h".
+// "controls/korprgbar.h".
 
 #include <QWidget>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 
 #include <QFontDatabase>
 #include <QLabel>

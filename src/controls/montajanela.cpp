@@ -1,4 +1,4 @@
-#include "platform/montajanela.h"
+#include "controls/montajanela.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "platform/programa.h"
-#include "platform/tc400_ponte.h"
 #include "platform/tradutor.h"
+#include "sdk/tc400_ponte.h"
 
 using namespace tc400::ponte;
 
@@ -116,8 +116,8 @@ std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString*
                           "bits) e só pode ser usada por meio dele:")),
                       QDir::toNativeSeparators(biblioteca));
         *erro = QStringLiteral("%1 (%2 %3). %4 %5")
-                    .arg(TraduzNaPlataforma(QStringLiteral(
-                             "O programa auxiliar tc400-ponte não foi encontrado")),
+                    .arg(TraduzNaPlataforma(
+                             QStringLiteral("O programa auxiliar tc400-ponte não foi encontrado")),
                          TraduzNaPlataforma(QStringLiteral("procurado em:")),
                          QDir::toNativeSeparators(executavel), porque,
                          TraduzNaPlataforma(QStringLiteral(
