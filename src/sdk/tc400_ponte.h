@@ -1,7 +1,7 @@
 #pragma once
 // The terminal library through the bridge tc400-ponte: a process of its own, started from the
 // program folder, that loads the library and serves its nine functions over its standard input
-// and output, one call at a time (tc400/ponte_fio.h). Used when the library was built for the
+// and output, one call at a time (tc400/shared/ponte_fio.h). Used when the library was built for the
 // other word size, or when TC400_PONTE=1.
 //
 // A call waits for the library as long as the library takes, as it would in process. A bridge that

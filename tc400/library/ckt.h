@@ -1,7 +1,7 @@
 #pragma once
 // The nine functions of the stand-in terminal library, with C linkage, named and shaped as the
 // vendor's: 32-bit results, 0 for failure. The program does not include this file: it loads the
-// library by name (src/platform/tc400.h); the driver and the library itself do.
+// library by name (src/sdk/tc400.h); the driver and the library itself do.
 //
 // Every wait on a link lasts at most $TC400_TIMEOUT_MS milliseconds (default 3000, read at each
 // registration): a terminal that cannot be reached, stays silent or goes away makes the call

@@ -1,5 +1,5 @@
 // The real program with a terminal library that misbehaves as one we did not write may
-// (tests/tc400/tc400_travessa.cpp), in process and through the bridge: the bridge must end a run
+// (tests/support/tc400_travessa.cpp), in process and through the bridge: the bridge must end a run
 // no sooner and no worse than the same library in process would. A slow poll, a library that
 // prints, a count without a batch; and a program killed during a call must not leave its bridge
 // holding the link.

@@ -1,7 +1,7 @@
 // The program's loader of the terminal library: where it looks, what it says when the library is
-// missing (a missing function: tests/ponte), and the seam that puts a fake in its place. A test
-// executable of its own: none of these tests may find the real library already loaded in the
-// process.
+// missing (a missing function: carga_pela_ponte_test.cpp), and the seam that puts a fake in its
+// place. A test executable of its own: none of these tests may find the real library already
+// loaded in the process.
 
 #include <gtest/gtest.h>
 
