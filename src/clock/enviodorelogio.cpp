@@ -4,7 +4,7 @@
 
 #include "platform/eventos.h"
 #include "platform/mensagem.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "terminal/ligacaoaoterminal.h"
 #include "translation/traduz.h"
 

@@ -6,9 +6,9 @@
 
 #include "clock/enviodorelogio.h"
 #include "clock/minusculas.h"
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
+#include "controls/montajanela.h"
 #include "platform/eventos.h"
-#include "platform/montajanela.h"
 #include "platform/programa.h"
 #include "terminal/figuradoterminal.h"
 #include "terminal/frmconfig.h"

@@ -5,7 +5,7 @@
 
 #include "collection/registrodebatida.h"
 #include "platform/arquivotexto.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "terminal/ligacaoaoterminal.h"
 #include "translation/traduz.h"
 

@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
+#include "controls/montajanela.h"
 #include "platform/eventos.h"
-#include "platform/montajanela.h"
 #include "platform/programa.h"
 #include "terminal/frmconfig.h"
 #include "translation/traduzform.h"
@@ -74,9 +74,9 @@ void frmCOLETA::keyPressEvent(QKeyEvent* evento) {
 
 void frmCOLETA::RecebeBatidas() {
     valorInicialDaBarra_ = ui->prbPROGRESSO->Value();
-    const std::optional<QString> falha = ColetaDeBatidas(*this, frmCONFIG::Carrega())
-                                             .RecebeBatidas(CaminhoApp + "registros.txt",
-                                                            NumEquipamento);
+    const std::optional<QString> falha =
+        ColetaDeBatidas(*this, frmCONFIG::Carrega())
+            .RecebeBatidas(CaminhoApp + "registros.txt", NumEquipamento);
     frmCONFIG::Descarrega();
     if (falha) {
         RelataErro(*falha);
@@ -94,4 +94,3 @@ void frmCOLETA::MostraGravados(qint32 gravados) {
 bool frmCOLETA::PararPedido() const { return !ui->cmdCANCELAR->Enabled(); }
 
 void frmCOLETA::ProcessaEventosDaJanela() { ProcessaEventos(); }
-

@@ -1,8 +1,8 @@
 #pragma once
-// The platform's own texts for the operator (the terminal library loader's reports) in the chosen
-// language. The platform sits below the translation in the library stack, so it cannot call
-// Traduz: it passes each piece of its messages here, and the translation, once it has read the
-// language, points this at Traduz.
+// The texts for the operator of the libraries below the translation (the terminal library
+// loader's reports, src/sdk) in the chosen language. They sit below the translation in the
+// library stack, so they cannot call Traduz: they pass each piece of their messages here, and the
+// translation, once it has read the language, points this at Traduz.
 
 #include <QString>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "platform/arquivotexto.h"
 #include "platform/eventos.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "translation/traduz.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
+#include "controls/montajanela.h"
 #include "platform/conversoes.h"
 #include "platform/mensagem.h"
-#include "platform/montajanela.h"
 #include "platform/programa.h"
 #include "terminal/conexao.h"
 #include "terminal/configs.h"

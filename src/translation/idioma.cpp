@@ -52,8 +52,8 @@ void LerIdioma() {
     QtdTextos = 0;
     TextosOriginais.clear();
     TextosTraduzidos.clear();
-    // From here on the platform's own messages, too, pass through Traduz, in whatever language
-    // this decides.
+    // From here on the messages of the libraries below (the loader's), too, pass through Traduz, in
+    // whatever language this decides.
     DefineTradutorDaPlataforma([](const QString& texto) { return Traduz(texto); });
 
     const QString caminho =

@@ -32,9 +32,9 @@ extern QList<QString> TextosTraduzidos;
 quint8 CodigoDoIdioma(const QStringList& linhas);
 
 /// Reads CaminhoApp + "../cfglan.ini" and sets Idioma, then loads the catalogue when the language
-/// is not Portuguese. Also points the platform's texts (TraduzNaPlataforma) at Traduz. A missing or
-/// unreadable file means Portuguese; nothing is ever shown about the language file. Calling it
-/// again starts over from Portuguese.
+/// is not Portuguese. Also points the texts of the libraries below (TraduzNaPlataforma) at Traduz.
+/// A missing or unreadable file means Portuguese; nothing is ever shown about the language file.
+/// Calling it again starts over from Portuguese.
 void LerIdioma();
 
 /// Fills QtdTextos, TextosOriginais and TextosTraduzidos from the catalogue carried in the

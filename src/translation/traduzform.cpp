@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/korbotao.h"
+#include "controls/korbotao.h"
 #include "translation/idioma.h"
 #include "translation/traduz.h"
 

@@ -13,7 +13,7 @@
 
 #include "ambiente_da_janela.h"
 #include "clock/frmenvio.h"
-#include "platform/korbotao.h"
+#include "controls/korbotao.h"
 #include "platform/mensagem.h"
 #include "platform/programa.h"
 #include "simulador.h"

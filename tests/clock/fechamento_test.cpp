@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "ambiente_do_envio.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 
 namespace {
 

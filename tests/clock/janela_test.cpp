@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ambiente_do_envio.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "tc400_falso.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "ambiente_da_coleta.h"
-#include "platform/aparencia.h"
+#include "controls/aparencia.h"
 #include "tc400_falso.h"
 
 namespace {
@@ -131,8 +131,10 @@ class ColetaPelaJanela : public JanelaDaColeta {
 protected:
     void SetUp() override {
         JanelaDaColeta::SetUp();
-        falso_.registros = {{100, "2017-01-23 08:10:30"}, {101, "2017-01-23 08:11:30"},
-                            {102, "2017-01-23 08:12:30"}, {103, "2017-01-23 08:13:30"}};
+        falso_.registros = {{100, "2017-01-23 08:10:30"},
+                            {101, "2017-01-23 08:11:30"},
+                            {102, "2017-01-23 08:12:30"},
+                            {103, "2017-01-23 08:13:30"}};
         falso_.porLote = 3;
         DefineFuncoesTc400(falso_.Tabela());
     }
@@ -151,8 +153,7 @@ TEST_F(ColetaPelaJanela, CancelarAntesDoDownloadAindaBaixaOPrimeiro) {
         if (naPausaDaConexao) {
             korBOTAO* botao = Cancelar();
             QMetaObject::invokeMethod(
-                botao, [botao] { QTest::mouseClick(botao, Qt::LeftButton); },
-                Qt::QueuedConnection);
+                botao, [botao] { QTest::mouseClick(botao, Qt::LeftButton); }, Qt::QueuedConnection);
         } else {
             QTest::mouseClick(Cancelar(), Qt::LeftButton);
             ASSERT_FALSE(Cancelar()->Enabled());

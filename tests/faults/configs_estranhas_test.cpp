@@ -8,10 +8,10 @@
 
 #include "ambiente_do_programa.h"
 #include "bytes_binarios.h"
+#include "controls/korbotao.h"
+#include "controls/korcmblist.h"
+#include "controls/kortext.h"
 #include "platform/arquivotexto.h"
-#include "platform/korbotao.h"
-#include "platform/korcmblist.h"
-#include "platform/kortext.h"
 #include "tc400_falso.h"
 #include "terminal/configs.h"
 #include "terminal/frmconfig.h"

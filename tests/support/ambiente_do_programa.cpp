@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "platform/programa.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "terminal/configs.h"
 #include "terminal/frmconfig.h"
 

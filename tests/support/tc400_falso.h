@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 
 namespace teste {
 

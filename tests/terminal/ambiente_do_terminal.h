@@ -10,9 +10,9 @@
 #include <QString>
 
 #include "ambiente_do_programa.h"
-#include "platform/kortext.h"
+#include "controls/kortext.h"
 #include "platform/programa.h"
-#include "platform/tc400.h"
+#include "sdk/tc400.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 

@@ -1,18 +1,18 @@
 #include "terminal/frmconfig.h"
 
 #include <QApplication>
-#include <cstdlib>
-#include <functional>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
 
 #include "ambiente_do_terminal.h"
-#include "platform/aparencia.h"
-#include "platform/korbotao.h"
-#include "platform/korcmblist.h"
-#include "platform/kortext.h"
+#include "controls/aparencia.h"
+#include "controls/korbotao.h"
+#include "controls/korcmblist.h"
+#include "controls/kortext.h"
 #include "translation/listadefaltantes.h"
 
 namespace {
@@ -349,7 +349,8 @@ TEST_F(JanelaDeConfiguracoes, FalhaAoGravarEncerraComRelatoESemConfirmacao) {
 class JanelaDeConfiguracoesDeathTest : public JanelaDeConfiguracoes {
 protected:
     void NoFilho(const std::function<void()>& acao) {
-        DefineFimDoPrograma([this](int status) { std::_Exit(status + 10 * int(mensagens_.size())); });
+        DefineFimDoPrograma(
+            [this](int status) { std::_Exit(status + 10 * int(mensagens_.size())); });
         MostraEAtiva();
         acao();
         std::_Exit(99);  // the program went on
@@ -387,8 +388,8 @@ TEST_F(JanelaDeConfiguracoesDeathTest, CliquesEFechamentoComoOOperadorOsFaz) {
 TEST_F(JanelaDeConfiguracoes, CliqueEmConcluirComCampoVazioRecusa) {
     MostraEAtiva();
     QTest::mouseClick(Concluir(), Qt::LeftButton);
-    EXPECT_EQ(mensagens_, (std::vector<Mensagem>{{"Preencha o campo 'IP' corretamente",
-                                                  Icone::Erro}}));
+    EXPECT_EQ(mensagens_,
+              (std::vector<Mensagem>{{"Preencha o campo 'IP' corretamente", Icone::Erro}}));
     EXPECT_TRUE(Janela().isVisible());
 }
 

@@ -620,7 +620,7 @@ def main():
     parser.add_argument("--enviada", help="the folder we ship: also check the users' layout")
     parser.add_argument("--tc400-32", help="the 32-bit stand-in tc400.dll for the users' layout")
     parser.add_argument("--travessa", required=True,
-                        help="the misbehaving test library (tests/tc400/tc400_travessa.cpp)")
+                        help="the misbehaving test library (tests/support/tc400_travessa.cpp)")
     parser.add_argument("nomes", nargs="*", help="only these checks")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)

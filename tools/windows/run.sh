@@ -100,7 +100,7 @@ anota "black-box scenarios under wine64: $(tail -1 build-windows/e2e.txt);\
 passo "black-box checks of the real program under wine64 (each with a prefix of its own)"
 python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-terminal \
     --shots build-windows/shots --ajudantes "$ajudantes" \
-    --travessa build-windows/tests/tc400/travessa/tc400.dll \
+    --travessa build-windows/tests/support/travessa/tc400.dll \
     --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
 anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
 

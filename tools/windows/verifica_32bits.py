@@ -3,7 +3,7 @@
 on these machines): tc400.dll and tc400-ponte.exe are 32-bit x86 PE files that need no MinGW
 runtime DLL, the DLL exports exactly the nine CKT_ functions under their plain names, and the
 decorated names of its import library carry the stack size that the argument lists of
-tc400/ckt.h take under the standard 32-bit calling convention.
+tc400/library/ckt.h take under the standard 32-bit calling convention.
 
     tools/windows/verifica_32bits.py BUILD_DIR
 
@@ -25,10 +25,10 @@ DLLS_DO_SISTEMA = {"kernel32.dll", "msvcrt.dll", "ws2_32.dll", "user32.dll", "ad
 
 
 def argumentos_de_ckt():
-    """{name: stack bytes} from the declarations in tc400/ckt.h: every argument there (int32,
+    """{name: stack bytes} from the declarations in tc400/library/ckt.h: every argument there (int32,
     int16, uint8, pointers, uintptr_t) takes one 4-byte slot on a 32-bit x86 stack; 64-bit
     integers would take two."""
-    with open(os.path.join(RAIZ, "tc400", "ckt.h"), encoding="utf-8") as f:
+    with open(os.path.join(RAIZ, "tc400", "library", "ckt.h"), encoding="utf-8") as f:
         texto = f.read()
     funcoes = {}
     for nome, lista in re.findall(r"CKT_CHAMADA\s+(CKT_\w+)\s*\(([^)]*)\)", texto):
@@ -73,7 +73,7 @@ def main():
             erros.append(texto)
 
     esperadas = argumentos_de_ckt()
-    confere(len(esperadas) == 9, f"tc400/ckt.h declares nine functions ({len(esperadas)})")
+    confere(len(esperadas) == 9, f"tc400/library/ckt.h declares nine functions ({len(esperadas)})")
 
     for arquivo in (dll, ponte):
         nome = os.path.basename(arquivo)
