@@ -88,7 +88,3 @@ class Program:
         with open(self._stderr_path, "rb") as err:
             return err.read().decode(self._encoding, "replace").replace("\r\n", "\n")
 
-    def stdout(self):
-        with open(self._stdout_path, "rb") as out:
-            return out.read().decode(self._encoding, "replace").replace("\r\n", "\n")
-
