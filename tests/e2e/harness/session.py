@@ -148,20 +148,28 @@ class Session:
               f"the message box {text!r} did not close on Return")
         return box
 
-    def watch_until_end(self, timeout):
-        """Waits for the program's end, noting the captions of every window it shows meanwhile;
-        returns (status, captions). Status None: it did not end in time."""
+    def watch_until_end(self, timeout, besides=()):
+        """Waits for the program's end, noting the captions of every window it shows meanwhile
+        but the windows `besides` (ids); returns (status, captions). Status None: it did not
+        end in time."""
         seen = set()
         deadline = time.monotonic() + timeout
         while self.program.running() and time.monotonic() < deadline:
-            seen.update(c for c in self.windows.captions_of(self.program.pid) if c is not None)
+            for window in self.windows.of_process(self.program.pid):
+                if window not in besides:
+                    caption = self.windows.caption(window)
+                    if caption is not None:
+                        seen.add(caption)
             time.sleep(0.05)
         return self.program.wait(max(0.0, deadline - time.monotonic())), seen
 
     def expect_end(self, status, timeout=END_TIMEOUT, silent=True):
-        """The program ends by itself with `status` (None: any status), showing no window
-        meanwhile if `silent`; returns the status."""
-        ended, seen = self.watch_until_end(timeout)
+        """The program ends by itself with `status` (None: any status), showing no new window
+        meanwhile if `silent`; returns the status. The window the operator has just closed
+        may still be up while the program winds down (under wine, for a good while when the
+        machine is busy): the windows already open are not new ones."""
+        already_open = set(self.windows.of_process(self.program.pid))
+        ended, seen = self.watch_until_end(timeout, besides=already_open)
         check(ended is not None, f"the program did not end within {timeout} s; windows: "
               f"{self.windows.captions_of(self.program.pid)}")
         check(status is None or ended == status, f"the program ended with status {ended}, not "
