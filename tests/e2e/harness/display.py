@@ -3,6 +3,7 @@ screenshots, pixels and the text shown in a window."""
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
 
@@ -66,17 +67,27 @@ class Display:
         for name in ("TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
+        # openbox announces itself on the root window early in its start, then reads the events
+        # that come meanwhile into a queue of its own, which it only looks at again when the
+        # next event arrives: a program's first window, mapped in that gap, may stay unmapped.
+        # It runs its --startup command at the very end of its start, before it waits for
+        # events: from then on every window is taken at once.
+        self._window_manager_started = os.path.join(home, "window-manager-started")
         self._window_manager = processes.start(
-            ["openbox", "--sm-disable", "--config-file", window_manager_rc], env=self.env,
+            ["openbox", "--sm-disable", "--config-file", window_manager_rc, "--startup",
+             shlex.join(["touch", self._window_manager_started])], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(self._window_manager_ready, timeout=15):
             raise DisplayError("openbox did not start on " + self.name)
 
+    @property
+    def window_manager_pid(self):
+        return self._window_manager.pid
+
     def _window_manager_ready(self):
         if self._window_manager.poll() is not None:
             raise DisplayError("openbox ended at start")
-        out = self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-        return "window id" in out
+        return os.path.exists(self._window_manager_started)
 
     def x(self, argv, check=True, timeout=15, binary=False):
         """Runs an X client (xdotool, xprop, xwininfo, import) on this display; returns stdout."""
