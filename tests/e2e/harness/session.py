@@ -2,9 +2,12 @@
 operator's moves and checks on them. Closing it ends every process it started."""
 
 import os
+import re
+import shutil
+import subprocess
 import time
 
-from .display import Display, normalise_text, reads_as, why_not_read
+from .display import IMAGEMAGICK_IMPORT, Display, normalise_text, reads_as, why_not_read
 from .processes import Processes, wait_for
 from .program import Program, ProgramFolder
 from .simulator import Simulator
@@ -96,6 +99,8 @@ class Session:
     def window(self, caption, timeout=SHOW_TIMEOUT):
         """The program's visible window with this caption; fails when it does not show."""
         window = self.windows.wait(self.program.pid, caption, timeout)
+        if not window:
+            self._snapshot("window-not-shown")
         check(window, f"no window captioned {caption!r} showed; the program "
               f"{'runs' if self.program.running() else 'ended with ' + str(self.program.wait(0))}"
               f" with windows {self.windows.captions_of(self.program.pid)}; stderr: "
@@ -105,6 +110,37 @@ class Session:
         self._shots_taken += 1
         self.shot(window, f"{self.name}-{self._shots_taken}")
         return window
+
+    def _snapshot(self, name):
+        """What the display and the program were doing when a check failed, kept with the
+        scenario's folder: the whole screen, every window of the display, and where each
+        thread of the program and of the window manager waits."""
+        folder = os.path.join(self.workdir, name)
+        os.makedirs(folder, exist_ok=True)
+        try:
+            self.display.x([IMAGEMAGICK_IMPORT, "-window", "root",
+                            os.path.join(folder, "screen.png")], check=False)
+            search = ["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                      str(self.program.pid)]
+            found = subprocess.run(search, env=self.display.env, capture_output=True,
+                                   text=True, timeout=15)
+            states = []
+            for window in self.display.x(["xdotool", "search", "--all", "--pid",
+                                          str(self.program.pid)], check=False).split():
+                info = self.display.x(["xwininfo", "-id", window], check=False)
+                state = re.search(r"Map State: (\w+)", info)
+                states.append(f"{window} {self.windows.caption(int(window))!r} "
+                              f"{state.group(1) if state else info.strip()}")
+            tree = self.display.x(["xwininfo", "-root", "-tree"], check=False)
+            with open(os.path.join(folder, "windows.txt"), "w") as out:
+                out.write(f"{' '.join(search)}: status {found.returncode}\n{found.stdout}"
+                          f"{found.stderr}\nthe program's windows, visible or not:\n"
+                          + "\n".join(states) + f"\n\n{tree}")
+            _dump_threads(self.program.pid, os.path.join(folder, "program-threads.txt"))
+            _dump_threads(self.display.window_manager_pid,
+                          os.path.join(folder, "window-manager-threads.txt"))
+        except (OSError, subprocess.SubprocessError):
+            pass  # a snapshot is a help, never a second failure
 
     def shot(self, window, name):
         """Saves the window as shots/<name>.png."""
@@ -182,6 +218,20 @@ class Session:
         """The program is still running a moment later."""
         check(self.program.wait(seconds) is None,
               f"the program ended with status {self.program.wait(0)}")
+
+
+def _dump_threads(pid, path):
+    """Each thread of the process with where it waits; its stacks too, when gdb is there."""
+    with open(path, "w") as out:
+        for task in sorted(os.listdir(f"/proc/{pid}/task")):
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                name, rest = stat.read().split("(", 1)[1].rsplit(")", 1)
+            with open(f"/proc/{pid}/task/{task}/wchan") as wchan:
+                out.write(f"{task} {name} state {rest.split()[0]} waits in {wchan.read()}\n")
+        if shutil.which("gdb"):
+            out.flush()
+            subprocess.run(["gdb", "-batch", "-p", str(pid), "-ex", "thread apply all bt"],
+                           stdout=out, stderr=subprocess.STDOUT, timeout=60)
 
 
 def icon_of(image):
