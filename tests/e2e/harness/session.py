@@ -2,7 +2,6 @@
 operator's moves and checks on them. Closing it ends every process it started."""
 
 import os
-import re
 import shutil
 import subprocess
 import time
@@ -120,23 +119,16 @@ class Session:
         try:
             self.display.x([IMAGEMAGICK_IMPORT, "-window", "root",
                             os.path.join(folder, "screen.png")], check=False)
-            search = ["xdotool", "search", "--all", "--onlyvisible", "--pid",
-                      str(self.program.pid)]
-            found = subprocess.run(search, env=self.display.env, capture_output=True,
-                                   text=True, timeout=15)
-            states = []
-            for window in self.display.x(["xdotool", "search", "--all", "--pid",
-                                          str(self.program.pid)], check=False).split():
-                info = self.display.x(["xwininfo", "-id", window], check=False)
-                state = re.search(r"Map State: (\w+)", info)
-                states.append(f"{window} {self.windows.caption(int(window))!r} "
-                              f"{state.group(1) if state else info.strip()}")
+            pid = self.program.pid
+            states = [f"{window} {self.windows.caption(window)!r} "
+                      f"{self.windows.map_state(window)}"
+                      for window in self.windows.of_process(pid, only_visible=False)]
             tree = self.display.x(["xwininfo", "-root", "-tree"], check=False)
             with open(os.path.join(folder, "windows.txt"), "w") as out:
-                out.write(f"{' '.join(search)}: status {found.returncode}\n{found.stdout}"
-                          f"{found.stderr}\nthe program's windows, visible or not:\n"
+                out.write(f"visible: {self.windows.of_process(pid)}\n"
+                          "the program's windows, visible or not:\n"
                           + "\n".join(states) + f"\n\n{tree}")
-            _dump_threads(self.program.pid, os.path.join(folder, "program-threads.txt"))
+            _dump_threads(pid, os.path.join(folder, "program-threads.txt"))
             _dump_threads(self.display.window_manager_pid,
                           os.path.join(folder, "window-manager-threads.txt"))
         except (OSError, subprocess.SubprocessError):

@@ -25,11 +25,18 @@ class Windows:
     def __init__(self, display):
         self.display = display
 
-    def of_process(self, pid):
-        """The visible top-level windows of the process, by id."""
-        out = self.display.x(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
+    def of_process(self, pid, only_visible=True):
+        """The top-level windows of the process, by id: the visible ones, or all of them."""
+        visible = ["--onlyvisible"] if only_visible else []
+        out = self.display.x(["xdotool", "search", "--all", *visible, "--pid", str(pid)],
                              check=False)
         return [int(line) for line in out.split()]
+
+    def map_state(self, window):
+        """IsViewable, IsUnMapped or IsUnviewable; None when the window is gone."""
+        out = self.display.x(["xwininfo", "-id", str(window)], check=False)
+        match = re.search(r"Map State: (\w+)", out)
+        return match.group(1) if match else None
 
     def caption(self, window):
         out = self.display.x(["xprop", "-id", str(window), "-notype", "_NET_WM_NAME"],
