@@ -47,10 +47,11 @@ done < <(i686-w64-mingw32-objdump -p "$pasta/tc400-ponte.exe" | sed -n 's/^\s*DL
 [[ -z $(find "$pasta" -iname 'tc400.dll') ]] || falha "a tc400.dll of ours is in the folder"
 [[ -z $(find "$pasta" -iname '*offscreen*' -o -iname 'Qt6Test*' -o -iname '*gtest*') ]] ||
   falha "a file only the tests need is in the folder"
-python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao" --icone >&2 ||
-  falha "comunicador.exe lacks its version resource or its icon"
-python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" >&2 ||
-  falha "tc400-ponte.exe lacks its version resource"
+python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao" --icone \
+  --manifesto --dpi-por-monitor >&2 ||
+  falha "comunicador.exe lacks its version resource, its icon or its manifest"
+python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" --manifesto >&2 ||
+  falha "tc400-ponte.exe lacks its version resource or its manifest"
 
 if ((${#falhas[@]})); then
   printf 'pasta_enviada.sh: %s\n' "${falhas[@]}" >&2

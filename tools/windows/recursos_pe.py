@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 """Reads what a Windows program tells about itself from its own file: word size, subsystem, the
-version resource's texts and the sizes of its icon. Used by the checks of the shipped folder.
+version resource's texts, the sizes of its icon and its application manifest. Used by the checks
+of the shipped folder.
 
-    recursos_pe.py FILE.exe [--versao X.Y] [--icone]
+    recursos_pe.py FILE.exe [--versao X.Y] [--icone] [--manifesto] [--dpi-por-monitor]
 
 Prints what it read; with --versao, exits 1 unless the version resource carries a product name,
 a description, a copyright line and that version; with --icone, exits 1 unless the program has
-an icon group."""
+an icon group; with --manifesto, unless its manifest asks to run as the user who started it
+(asInvoker), names Windows 10 and 11 among the systems it supports and leaves the ANSI code page
+alone (no activeCodePage); with --dpi-por-monitor, unless it is aware of each monitor's scale
+(per monitor, v2)."""
 
 import argparse
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 MAQUINAS = {0x14C: "i386", 0x8664: "x86-64"}
 SUBSISTEMAS = {2: "Windows GUI", 3: "Windows console"}
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+# The manifest Windows reads when it starts a program (CREATEPROCESS_MANIFEST_RESOURCE_ID).
+MANIFESTO_DO_PROCESSO = 1
+WINDOWS_10_E_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 class Pe:
@@ -86,6 +94,58 @@ class Pe:
         quantos = struct.unpack_from("<H", grupo, 4)[0]
         return sorted((grupo[6 + 14 * i] or 256) for i in range(quantos))
 
+    def manifesto(self):
+        """The process's application manifest, as text (None without one)."""
+        bloco = self.recursos().get((RT_MANIFEST, MANIFESTO_DO_PROCESSO))
+        return bloco.decode("utf-8-sig") if bloco is not None else None
+
+
+def leitura_do_manifesto(texto):
+    """What a manifest asks of Windows: {"nivel": execution level, "sistemas": [supportedOS ids],
+    "dpi": the dpiAwareness text, "pagina": the activeCodePage text}, each None (or []) when the
+    manifest says nothing of it. Namespaces vary between the blocks, so elements are matched by
+    their local name."""
+    raiz = ElementTree.fromstring(texto)
+
+    def local(elemento):
+        return elemento.tag.rsplit("}", 1)[-1]
+
+    def primeiro(nome):
+        return next((e for e in raiz.iter() if local(e) == nome), None)
+
+    nivel = primeiro("requestedExecutionLevel")
+    dpi = primeiro("dpiAwareness")
+    pagina = primeiro("activeCodePage")
+    return {
+        "nivel": nivel.get("level") if nivel is not None else None,
+        "sistemas": [e.get("Id", "").lower() for e in raiz.iter() if local(e) == "supportedOS"],
+        "dpi": dpi.text.strip() if dpi is not None and dpi.text else None,
+        "pagina": pagina.text.strip() if pagina is not None and pagina.text else None,
+    }
+
+
+def erros_do_manifesto(texto, dpi_por_monitor):
+    """What a shipped program's manifest lacks, one text each ([] when nothing)."""
+    if texto is None:
+        return ["no application manifest"]
+    try:
+        lido = leitura_do_manifesto(texto)
+    except ElementTree.ParseError as erro:
+        return [f"the application manifest is not well-formed XML ({erro})"]
+    erros = []
+    if lido["nivel"] != "asInvoker":
+        erros.append(f"the manifest's execution level is {lido['nivel']!r}, not 'asInvoker'")
+    if WINDOWS_10_E_11 not in lido["sistemas"]:
+        erros.append("the manifest does not name Windows 10 and 11 as supported")
+    if lido["pagina"] is not None:
+        erros.append(f"the manifest sets the active code page to {lido['pagina']!r}: our files "
+                     "and the vendor's library use the system's ANSI code page")
+    if dpi_por_monitor:
+        primeira = (lido["dpi"] or "").split(",")[0].strip().lower()
+        if primeira != "permonitorv2":
+            erros.append(f"the manifest's DPI awareness is {lido['dpi']!r}, not per monitor v2")
+    return erros
+
 
 def _textos(bloco):
     """Walks a VS_VERSIONINFO tree: every node is length, value length, type, a UTF-16 key, then
@@ -121,6 +181,10 @@ def main():
     parser.add_argument("arquivo")
     parser.add_argument("--versao", help="the version the resource must carry")
     parser.add_argument("--icone", action="store_true", help="the program must have an icon")
+    parser.add_argument("--manifesto", action="store_true",
+                        help="the program must carry the manifest of a program we ship")
+    parser.add_argument("--dpi-por-monitor", action="store_true",
+                        help="the manifest must make it aware of each monitor's scale")
     opcoes = parser.parse_args()
     pe = Pe(opcoes.arquivo)
     textos = pe.textos_da_versao()
@@ -130,6 +194,16 @@ def main():
     for chave in sorted(textos):
         print(f"  {chave}: {textos[chave]}")
     print(f"  icon sizes: {icone or 'none'}")
+    manifesto = pe.manifesto()
+    if manifesto is None:
+        print("  manifest: none")
+    else:
+        try:
+            lido = leitura_do_manifesto(manifesto)
+            print(f"  manifest: level {lido['nivel']}, {len(lido['sistemas'])} supported systems, "
+                  f"DPI awareness {lido['dpi']}, active code page {lido['pagina']}")
+        except ElementTree.ParseError:
+            print("  manifest: not well-formed")
     erros = []
     if opcoes.versao:
         for chave in ("ProductName", "FileDescription", "LegalCopyright"):
@@ -140,6 +214,8 @@ def main():
                 erros.append(f"{chave} is {textos.get(chave)!r}, not {opcoes.versao!r}")
     if opcoes.icone and not icone:
         erros.append("no icon")
+    if opcoes.manifesto or opcoes.dpi_por_monitor:
+        erros += erros_do_manifesto(manifesto, opcoes.dpi_por_monitor)
     for erro in erros:
         print(f"{opcoes.arquivo}: {erro}", file=sys.stderr)
     return 1 if erros else 0
