@@ -6,7 +6,8 @@
 # tables), Qt's windows platform and style, and the 32-bit bridge tc400-ponte.exe, which the
 # program starts for the vendor's 32-bit library. Nothing only the tests need: no tc400.dll of
 # ours (a stand-in left there would speak our simulator's protocol to a real terminal), no
-# offscreen platform. Then checks it and lists its files.
+# offscreen platform. The licences of what it redistributes (Qt, the MinGW-w64 runtime) go in its
+# licencas/ folder with a notice (tools/windows/licencas.py). Then checks it and lists its files.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
@@ -28,6 +29,10 @@ bash tools/windows/dlls.sh "$pasta" "$qt/bin" "${DLLS_MINGW[@]}" >/dev/null
 # Users get no debugging symbols: the program is built with them, Debian's C++ runtime ships them.
 find "$pasta" -type f \( -iname '*.dll' -o -iname 'comunicador.exe' \) \
   -exec $TRIPLA-strip --strip-unneeded {} +
+fontes_do_qt=$(bash tools/windows/qt.sh --fontes) ||
+  { echo "pasta_enviada.sh: Qt's source tree is gone: its licences are copied from it" >&2; exit 1; }
+python3 tools/windows/licencas.py "$pasta" --qt-fontes "$fontes_do_qt" \
+  --busca "$qt/bin" "${DLLS_MINGW[@]}"
 
 falhas=()
 falha() { falhas+=("$*"); }
@@ -52,6 +57,8 @@ python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao"
   falha "comunicador.exe lacks its version resource, its icon or its manifest"
 python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" --manifesto >&2 ||
   falha "tc400-ponte.exe lacks its version resource or its manifest"
+python3 tools/windows/licencas.py "$pasta" --verifica ||
+  falha "the licences of what the folder redistributes are incomplete"
 
 if ((${#falhas[@]})); then
   printf 'pasta_enviada.sh: %s\n' "${falhas[@]}" >&2

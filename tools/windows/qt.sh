@@ -6,6 +6,8 @@
 # tools (moc, uic, rcc from qt6-base-dev-tools) are the same release.
 #   qt.sh            builds it unless it is cached; prints the prefix
 #   qt.sh --cached   only tells (status 0 or 1) whether it is cached
+#   qt.sh --fontes   prints the source tree it was built from (status 1 when it is not there):
+#                    the licences of the folder we ship are copied from it
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -16,7 +18,13 @@ upstream=${version%%+*}
 upstream=${upstream%%-*}
 prefix=$cache/qt-$upstream-mingw64
 stamp=$prefix/.complete
+srcdir=$cache/src/qt6-base-$upstream
 
+if [[ ${1:-} == --fontes ]]; then
+  [[ -f $srcdir/CMakeLists.txt && -f $stamp ]] || exit 1
+  echo "$srcdir"
+  exit 0
+fi
 if [[ -f $stamp ]]; then
   [[ ${1:-} == --cached ]] || echo "$prefix"
   exit 0
@@ -46,7 +54,6 @@ SOURCES
   apt-get update -qq
 fi
 
-srcdir=$cache/src/qt6-base-$upstream
 if [[ ! -f $srcdir/CMakeLists.txt ]]; then
   rm -rf "$cache/src/download"
   mkdir -p "$cache/src/download"
