@@ -7,7 +7,9 @@
 # program starts for the vendor's 32-bit library. Nothing only the tests need: no tc400.dll of
 # ours (a stand-in left there would speak our simulator's protocol to a real terminal), no
 # offscreen platform. The licences of what it redistributes (Qt, the MinGW-w64 runtime) go in its
-# licencas/ folder with a notice (tools/windows/licencas.py). Then checks it and lists its files.
+# licencas/ folder with a notice (tools/windows/licencas.py), and the administrator's guide,
+# LEIA-ME.txt (tools/windows/LEIA-ME.txt, in Portuguese, English and Spanish), in the text form
+# Notepad shows right (tools/windows/textos_windows.py). Then checks it and lists its files.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
@@ -33,6 +35,7 @@ fontes_do_qt=$(bash tools/windows/qt.sh --fontes) ||
   { echo "pasta_enviada.sh: Qt's source tree is gone: its licences are copied from it" >&2; exit 1; }
 python3 tools/windows/licencas.py "$pasta" --qt-fontes "$fontes_do_qt" \
   --busca "$qt/bin" "${DLLS_MINGW[@]}"
+python3 tools/windows/textos_windows.py converte tools/windows/LEIA-ME.txt "$pasta/LEIA-ME.txt"
 
 falhas=()
 falha() { falhas+=("$*"); }
@@ -57,6 +60,16 @@ python3 tools/windows/recursos_pe.py "$pasta/comunicador.exe" --versao "$versao"
   falha "comunicador.exe lacks its version resource, its icon or its manifest"
 python3 tools/windows/recursos_pe.py "$pasta/tc400-ponte.exe" --versao "$versao" --manifesto >&2 ||
   falha "tc400-ponte.exe lacks its version resource or its manifest"
+python3 tools/windows/textos_windows.py verifica "$pasta/LEIA-ME.txt" ||
+  falha "LEIA-ME.txt would not show right in Notepad"
+# The guide tells, in each language, where the pieces the folder lacks go.
+for lingua in PORTUGUÊS ENGLISH ESPAÑOL; do
+  secao=$(sed -n "/^$lingua\r\?$/,/^[A-ZÇÊÑ]\{7,\}\r\?$/p" "$pasta/LEIA-ME.txt" | sed '1d')
+  [[ -n $secao ]] || { falha "LEIA-ME.txt has no $lingua section"; continue; }
+  for nome in tc400.dll cfglan.ini registros.txt tc400-ponte.exe licencas; do
+    [[ $secao == *"$nome"* ]] || falha "the $lingua section of LEIA-ME.txt does not name $nome"
+  done
+done
 python3 tools/windows/licencas.py "$pasta" --verifica ||
   falha "the licences of what the folder redistributes are incomplete"
 
