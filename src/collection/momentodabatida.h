@@ -23,8 +23,10 @@ struct MomentoDaBatida {
 };
 
 /// The moment written in a record's date-and-time field: the bytes before the first NUL, all 20
-/// when there is none, blanks before and after ignored. Accepted forms: "yyyy-mm-dd hh:mm:ss",
-/// "dd/mm/yyyy hh:mm:ss", and both without ":ss" (seconds 0). Nothing for any other text, or one
-/// naming no real date or time (30 February, 24:00, "0000-00-00 00:00:00").
+/// when there is none, blanks before and after ignored. The date comes year first ("2017-01-23",
+/// "2017/1/23") or day first ("23/01/2017", "23-1-2017"), one separator, "-" or "/", used twice;
+/// day, month and hour take one or two digits, the year four, minute and second two; one blank or
+/// "T" between date and time; seconds optional (0 when missing). Nothing for any other text, or
+/// one naming no real date or time (30 February, 24:00, "0000-00-00 00:00:00").
 std::optional<MomentoDaBatida> LeMomentoDaBatida(
     std::span<const char, kBytesDoTextoDaBatida> texto);
