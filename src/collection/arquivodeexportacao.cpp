@@ -1,15 +1,28 @@
 #include "collection/arquivodeexportacao.h"
 
+#include <QElapsedTimer>
+#include <QHashFunctions>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "translation/traduz.h"
 
 namespace {
 
 constexpr std::size_t kBytesDaEspera = ArquivoDeExportacao::kLinhasPorEscrita * kBytesDaLinha;
+// The lock is tried this often while it is held: often enough that the window stays smooth and a
+// parallel run's short hold costs little, seldom enough to leave the processor alone.
+constexpr auto kIntervaloDaTrava = std::chrono::milliseconds(10);
+// The digests are this process's own business: any fixed seed does.
+constexpr std::size_t kSementeDoResumo = 0x4b6f72;
 
 // Only a caller that skipped Abre (or ignored its failure) meets this.
 QString NaoEstaAberto() { return QStringLiteral("o arquivo não está aberto"); }
+
+std::size_t Resumo(const char* bytes, std::size_t tamanho) {
+    return qHashBits(bytes, tamanho, kSementeDoResumo);
+}
 
 }  // namespace
 
@@ -17,17 +30,43 @@ ArquivoDeExportacao::ArquivoDeExportacao() : espera_(new char[kBytesDaEspera]) {
 
 bool ArquivoDeExportacao::Abre(const QString& caminho, QString* erro) {
     motivoDaFalha_.clear();
+    falha_ = Falha::Nenhuma;
     bytesEmEspera_ = 0;
-    if (!arquivo_.Abre(caminho, erro)) return false;
+    escritos_.clear();
+    if (!arquivo_.Abre(caminho, erro)) return Falhou(Falha::Sistema, *erro);
     // A lock that cannot be had now will not be had at the first write either: better told before
     // the terminal is reached.
-    if (!arquivo_.Trava(erro)) {
+    if (!Trava(erro)) {
         QString motivo;
         arquivo_.Fecha(&motivo);
         return false;
     }
     arquivo_.Destrava();
     return true;
+}
+
+bool ArquivoDeExportacao::Falhou(Falha falha, const QString& erro) {
+    falha_ = falha;
+    motivoDaFalha_ = erro;
+    return false;
+}
+
+bool ArquivoDeExportacao::Trava(QString* erro) {
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        bool ocupada = false;
+        if (arquivo_.TentaTravar(&ocupada, erro)) return true;
+        if (!ocupada) return Falhou(Falha::Sistema, *erro);
+        if (espera.elapsed() >= esperaPelaTravaMs_) {
+            *erro = Traduz(QStringLiteral("outro programa manteve o arquivo travado por mais de %1 "
+                                          "segundos"))
+                        .arg(esperaPelaTravaMs_ / 1000.0, 0, 'g', 3);
+            return Falhou(Falha::TravaOcupada, *erro);
+        }
+        if (aoEsperar_) aoEsperar_();
+        std::this_thread::sleep_for(kIntervaloDaTrava);
+    }
 }
 
 bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* erro) {
@@ -40,21 +79,26 @@ bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* er
     return bytesEmEspera_ < kBytesDaEspera || EscreveOQueEspera(erro);
 }
 
-// One write of whole lines. A regular file on a local disk takes it whole or fails; a short
-// write (only when the disk fills up in the middle) is carried on from where it stopped, so the
-// lines are completed if the system still takes bytes at all.
 bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
     if (bytesEmEspera_ == 0) return true;
     // Runs in parallel each take the lock for their look at the file's end and their write: the
     // end of a write still going in must not pass for a torn line.
-    if (!arquivo_.Trava(erro)) {
-        motivoDaFalha_ = *erro;
-        return false;
-    }
-    const bool certo = TerminaLinhaRasgada(erro) && Escreve(espera_.get(), bytesEmEspera_, erro);
+    if (!Trava(erro)) return false;
+    const bool certo = EscreveSobATrava(erro);
     arquivo_.Destrava();
-    if (certo) bytesEmEspera_ = 0;
     return certo;
+}
+
+// One write of whole lines. A regular file on a local disk takes it whole or fails; a short
+// write (only when the disk fills up in the middle) is carried on from where it stopped, so the
+// lines are completed if the system still takes bytes at all. Every run writes only under the
+// lock, so the end of the file seen here is where the write lands.
+bool ArquivoDeExportacao::EscreveSobATrava(QString* erro) {
+    if (bytesEmEspera_ == 0) return true;
+    if (!arquivo_.Tamanho(&fim_, erro)) return Falhou(Falha::Sistema, *erro);
+    if (!TerminaLinhaRasgada(erro) || !Escreve(espera_.get(), bytesEmEspera_, erro)) return false;
+    bytesEmEspera_ = 0;
+    return true;
 }
 
 // A run killed in the middle of its write leaves the file ending inside a line (the system stops
@@ -70,9 +114,10 @@ bool ArquivoDeExportacao::TerminaLinhaRasgada(QString* erro) {
 }
 
 bool ArquivoDeExportacao::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {
-    if (arquivo_.Escreve(bytes, tamanho, erro)) return true;
-    motivoDaFalha_ = *erro;
-    return false;
+    if (!arquivo_.Escreve(bytes, tamanho, erro)) return Falhou(Falha::Sistema, *erro);
+    escritos_.push_back({fim_, qint64(tamanho), Resumo(bytes, tamanho)});
+    fim_ += qint64(tamanho);
+    return true;
 }
 
 // The main application imports from the file's name: lines in a file another program deleted or
@@ -81,25 +126,56 @@ bool ArquivoDeExportacao::Escreve(const char* bytes, std::size_t tamanho, QStrin
 bool ArquivoDeExportacao::AindaNoNome(QString* erro) {
     QString motivo;
     if (arquivo_.AindaNoNome(&motivo)) return true;
-    *erro = !motivo.isEmpty()
-                ? motivo
-                : Traduz(QStringLiteral(
-                      "outro programa apagou, renomeou ou substituiu o arquivo durante a coleta"));
-    return false;
+    if (!motivo.isEmpty()) {
+        *erro = motivo;
+        return Falhou(Falha::Sistema, *erro);
+    }
+    *erro = Traduz(
+        QStringLiteral("outro programa apagou, renomeou ou substituiu o arquivo durante a coleta"));
+    return Falhou(Falha::ArquivoMudou, *erro);
+}
+
+// Emptying or rewriting the file in place keeps its name and identity, and the appends after it
+// land at the new end: only the bytes themselves tell that lines of this run are gone. They are
+// read back from the system's cache, which holds them since the flush.
+bool ArquivoDeExportacao::IntactoNoArquivo(QString* erro) {
+    std::size_t maior = 0;
+    for (const Trecho& trecho : escritos_) maior = qMax(maior, std::size_t(trecho.tamanho));
+    std::unique_ptr<char[]> lido(new char[qMax<std::size_t>(maior, 1)]);
+    for (const Trecho& trecho : escritos_) {
+        const qint64 lidos =
+            arquivo_.Le(trecho.inicio, lido.get(), std::size_t(trecho.tamanho), erro);
+        if (lidos < 0) return Falhou(Falha::Sistema, *erro);
+        if (lidos != trecho.tamanho ||
+            Resumo(lido.get(), std::size_t(trecho.tamanho)) != trecho.resumo) {
+            *erro = Traduz(
+                QStringLiteral("outro programa esvaziou ou reescreveu o arquivo durante a coleta"));
+            return Falhou(Falha::ArquivoMudou, *erro);
+        }
+    }
+    return true;
 }
 
 bool ArquivoDeExportacao::Fecha(QString* erro) {
     if (!arquivo_.Aberto()) return true;
     bool certo = motivoDaFalha_.isEmpty();
     if (!certo) *erro = motivoDaFalha_;
-    if (certo) certo = EscreveOQueEspera(erro);
-    if (certo) certo = arquivo_.GravaNoDisco(erro);
-    if (certo) certo = AindaNoNome(erro);
+    // The lines are checked with the lock held and after the flush: what is found then is what
+    // the main application will find, and no parallel run is in the middle of a write.
+    if (certo) certo = Trava(erro);
+    if (certo) {
+        certo = EscreveSobATrava(erro);
+        if (certo && !arquivo_.GravaNoDisco(erro)) certo = Falhou(Falha::Sistema, *erro);
+        if (certo) certo = AindaNoNome(erro);
+        if (certo) certo = IntactoNoArquivo(erro);
+        arquivo_.Destrava();
+    }
     QString motivo;
     if (!arquivo_.Fecha(&motivo) && certo) {
         *erro = motivo;
-        certo = false;
+        certo = Falhou(Falha::Sistema, motivo);
     }
     bytesEmEspera_ = 0;
+    escritos_.clear();
     return certo;
 }

@@ -26,11 +26,32 @@ QString FalhaNoArquivo(const QString& falha, const QString& arquivo, const QStri
         .arg(falha, QDir::toNativeSeparators(arquivo), motivo, conselho, NadaApagado());
 }
 
-QString FalhaDeGravacao(const QString& arquivo, const QString& motivo) {
+// The advice fits what went wrong: the system's refusal, a lock held too long, or a file another
+// program changed under the run.
+QString ConselhoPara(ArquivoDeExportacao::Falha falha, const QString& conselhoDoSistema) {
+    switch (falha) {
+        case ArquivoDeExportacao::Falha::TravaOcupada:
+            return Traduz(QStringLiteral(
+                "Feche o programa que está lendo o arquivo de batidas e faça a coleta de novo."));
+        case ArquivoDeExportacao::Falha::ArquivoMudou:
+            return Traduz(QStringLiteral(
+                "As batidas continuam no equipamento e a próxima coleta as trará de novo."));
+        default:
+            return conselhoDoSistema;
+    }
+}
+
+QString FalhaDeGravacao(const QString& arquivo, const QString& motivo,
+                        ArquivoDeExportacao::Falha falha) {
+    const QString titulo =
+        falha == ArquivoDeExportacao::Falha::ArquivoMudou
+            ? Traduz(QStringLiteral("O arquivo de batidas mudou durante a coleta"))
+            : Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas"));
     return FalhaNoArquivo(
-        Traduz(QStringLiteral("Não foi possível gravar o arquivo de batidas")), arquivo, motivo,
-        Traduz(QStringLiteral("Verifique o espaço livre no disco e a permissão de gravação na "
-                              "pasta do programa, e faça a coleta de novo.")));
+        titulo, arquivo, motivo,
+        ConselhoPara(falha, Traduz(QStringLiteral(
+                                "Verifique o espaço livre no disco e a permissão de gravação "
+                                "na pasta do programa, e faça a coleta de novo."))));
 }
 
 }  // namespace
@@ -46,12 +67,15 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     falha_.reset();
 
     QString motivo;
+    // A reader holding the file's lock must not freeze the window and its Cancel.
+    arquivo_.AoEsperarPelaTrava([this] { vista_.ProcessaEventosDaJanela(); });
     if (!arquivo_.Abre(caminho_, &motivo)) {
         // Before connecting: the terminal is not touched.
         return FalhaNoArquivo(
             Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), caminho_, motivo,
-            Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o usuário tem "
-                                  "permissão de gravação nela.")));
+            ConselhoPara(arquivo_.UltimaFalha(),
+                         Traduz(QStringLiteral("Verifique se a pasta do programa existe e se o "
+                                               "usuário tem permissão de gravação nela."))));
     }
     ligacao_.Conectar();
     const Desfecho desfecho = Baixa();
@@ -61,9 +85,18 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     }
     // On disk before anything is erased: the clear below must never outrun the lines.
     if (!arquivo_.Fecha(&motivo)) {
-        return Interrompe(FalhaDeGravacao(caminho_, motivo));
+        return Interrompe(FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha()));
     }
-    if (PodeApagar(desfecho)) {
+    if (desfecho == Desfecho::Completo && FaltouEntregar()) {
+        // The terminal counted records it never sent: they stay on it, and the operator hears of
+        // it, since a collection that always ends so would never empty the terminal.
+        ligacao_.Desconectar();
+        return QStringLiteral("%1 %2 %3 %4. %5 %6")
+            .arg(Traduz(QStringLiteral("O equipamento informou")), QString::number(totalInformado_),
+                 Traduz(QStringLiteral("batidas, mas enviou")), QString::number(gravados_),
+                 Traduz(QStringLiteral("Faça a coleta de novo.")), NadaApagado());
+    }
+    if (desfecho == Desfecho::Completo) {
         CKT_ClearClockingRecord(terminal_, 0, 0);
     }
     ligacao_.Desconectar();
@@ -163,7 +196,7 @@ bool ColetaDeBatidas::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento,
     }
     QString motivo;
     if (!arquivo_.Acrescenta(*linha, &motivo)) {
-        falha_ = FalhaDeGravacao(caminho_, motivo);
+        falha_ = FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha());
         return false;
     }
     ++gravados_;
@@ -178,15 +211,13 @@ void ColetaDeBatidas::ProcessaEventosACadaQuadro() {
     }
 }
 
-bool ColetaDeBatidas::PodeApagar(Desfecho desfecho) const {
-    return desfecho == Desfecho::Completo && (totalInformado_ <= 0 || gravados_ == totalInformado_);
-}
+bool ColetaDeBatidas::FaltouEntregar() const { return totalInformado_ > gravados_; }
 
 QString ColetaDeBatidas::Interrompe(const QString& falha) {
     QString motivo;
     QString relato = falha;
     if (!arquivo_.Fecha(&motivo) && falha.indexOf(motivo) < 0) {
-        relato += QLatin1Char('\n') + FalhaDeGravacao(caminho_, motivo);
+        relato += QLatin1Char('\n') + FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha());
     }
     ligacao_.Desconectar();
     return relato;

@@ -49,12 +49,13 @@ public:
         : ColetaDeBatidas(vista, ligacao, Ritmo{}) {}
 
     /// One run of terminal `terminal` into the export file `arquivo`. Nothing when it ended as a
-    /// run should: complete (the terminal then asked to erase, if every record it announced was
-    /// written) or cut short (failed start, failed poll, cancel; nothing erased). Otherwise the
-    /// report for the operator, in the chosen language, of what failed: the export file could not
-    /// be opened (the terminal is then not touched) or written, a record's date could not be
-    /// read, the terminal number does not fit a line. The lines written stay whole, the file is
-    /// closed and the link released, and nothing is erased.
+    /// run should: complete (the terminal then asked to erase) or cut short (failed start, failed
+    /// poll, cancel; nothing erased). Otherwise the report for the operator, in the chosen
+    /// language, of what failed: the export file could not be opened or its lock had (the
+    /// terminal is then not touched), written, or another program changed it during the run; a
+    /// record's date could not be read; the terminal number does not fit a line; the download
+    /// ended with fewer records than the terminal announced. The lines written stay whole, the
+    /// file is closed and the link released, and nothing is erased.
     std::optional<QString> RecebeBatidas(const QString& arquivo, qint32 terminal);
 
 private:
@@ -68,9 +69,11 @@ private:
     /// Adds the line of one clocking to the export file. False, the failure noted, when it cannot.
     bool GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador);
     void ProcessaEventosACadaQuadro();
-    /// Only what this run wrote may go: a download that announced more records than it delivered
-    /// (or fewer) leaves the terminal as it is, and the next run takes them again.
-    bool PodeApagar(Desfecho desfecho) const;
+    /// Whether a poll announced more records than the run wrote: the terminal then keeps them
+    /// all. Fewer announced than delivered is no reason to keep them: every one delivered is in
+    /// the file, and a terminal that always under-counts would otherwise fill up and hand its
+    /// records to every later import again.
+    bool FaltouEntregar() const;
     /// The end of a failed run: the lines written are closed in the file, the link released, and
     /// the report of `falha` (with the closing's own failure, when it adds one) returned.
     QString Interrompe(const QString& falha);

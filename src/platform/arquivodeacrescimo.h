@@ -26,15 +26,26 @@ public:
 
     /// Opens `caminho` for appending, creating it when missing; other processes may read and
     /// append to it too, but not delete or rename it while it is open (Windows). Read access is
-    /// asked as well (to look at the last byte) but not required.
-    bool Abre(const QString& caminho, QString* erro);
+    /// asked as well (to look at the last byte, to read back what was written) but not required.
+    /// A file held without sharing writing is tried again for `esperaMs` (Windows).
+    bool Abre(const QString& caminho, QString* erro, int esperaMs = kEsperaPeloArquivoMs);
     bool Aberto() const;
 
-    /// Takes the lock that runs appending to the same file take in turns; waits for it. False,
-    /// with the system's reason, when the lock cannot be had (a file system without such locks,
-    /// a handle the system will not lock): then nothing may be written.
-    bool Trava(QString* erro);
+    /// Takes the lock that runs appending to the same file take in turns, if nobody holds it now;
+    /// never waits. False with `*ocupada` set when another holder has it (a parallel run, or a
+    /// reader that took it shared); false with the system's reason in `*erro` when the lock
+    /// cannot be had at all (a file system without such locks, a handle the system will not
+    /// lock): then nothing may be written.
+    bool TentaTravar(bool* ocupada, QString* erro);
     void Destrava();
+
+    /// The file's size now; false, with the system's reason, when the system cannot tell.
+    bool Tamanho(qint64* tamanho, QString* erro);
+
+    /// Reads up to `tamanho` bytes from offset `inicio` into `destino`: how many it read, fewer
+    /// when the file ends first; -1, with the system's reason, when it cannot read (a handle
+    /// opened without read access among them).
+    qint64 Le(qint64 inicio, char* destino, std::size_t tamanho, QString* erro);
 
     /// The file's last byte; nothing when the file is empty or cannot be read or looked at.
     std::optional<char> UltimoByte();

@@ -30,7 +30,9 @@ ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
 
 bool ArquivoDeAcrescimo::Aberto() const { return alca_ >= 0; }
 
-bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
+// Files here have no sharing modes: nothing holds them against an open, and there is nothing to
+// wait for.
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int /*esperaMs*/) {
     if (alca_ >= 0) ::close(int(alca_));
     alca_ = -1;
     criado_ = false;
@@ -44,8 +46,10 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
             descritor = AbreComo(nome, acesso);
             if (descritor >= 0 || errno != ENOENT) break;
             descritor = AbreComo(nome, acesso | O_CREAT | O_EXCL);
-            if (descritor >= 0) criado_ = true;
-            else if (errno != EEXIST) break;  // EEXIST: a parallel run created it just now
+            if (descritor >= 0)
+                criado_ = true;
+            else if (errno != EEXIST)
+                break;  // EEXIST: a parallel run created it just now
         }
         if (descritor >= 0 || errno != EACCES) break;
     }
@@ -57,12 +61,13 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
     return true;
 }
 
-bool ArquivoDeAcrescimo::Trava(QString* erro) {
+bool ArquivoDeAcrescimo::TentaTravar(bool* ocupada, QString* erro) {
     int resultado;
     do {
-        resultado = ::flock(int(alca_), LOCK_EX);
+        resultado = ::flock(int(alca_), LOCK_EX | LOCK_NB);
     } while (resultado != 0 && errno == EINTR);
-    if (resultado != 0) *erro = Motivo(errno);
+    *ocupada = resultado != 0 && errno == EWOULDBLOCK;
+    if (resultado != 0 && !*ocupada) *erro = Motivo(errno);
     return resultado == 0;
 }
 
@@ -76,6 +81,32 @@ std::optional<char> ArquivoDeAcrescimo::UltimoByte() {
         return std::nullopt;
     }
     return ultimo;
+}
+
+bool ArquivoDeAcrescimo::Tamanho(qint64* tamanho, QString* erro) {
+    struct stat estado;
+    if (::fstat(int(alca_), &estado) != 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    *tamanho = estado.st_size;
+    return true;
+}
+
+qint64 ArquivoDeAcrescimo::Le(qint64 inicio, char* destino, std::size_t tamanho, QString* erro) {
+    std::size_t lidos = 0;
+    while (lidos < tamanho) {
+        const ssize_t parte =
+            ::pread(int(alca_), destino + lidos, tamanho - lidos, off_t(inicio) + off_t(lidos));
+        if (parte < 0 && errno == EINTR) continue;
+        if (parte < 0) {
+            *erro = Motivo(errno);
+            return -1;
+        }
+        if (parte == 0) break;
+        lidos += std::size_t(parte);
+    }
+    return qint64(lidos);
 }
 
 bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {

@@ -30,7 +30,7 @@ ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
 
 bool ArquivoDeAcrescimo::Aberto() const { return Alca(alca_) != INVALID_HANDLE_VALUE; }
 
-bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaMs) {
     if (Aberto()) CloseHandle(Alca(alca_));
     alca_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
     criado_ = false;
@@ -58,7 +58,7 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
         }
         const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
         if (alca != INVALID_HANDLE_VALUE || !ocupado ||
-            GetTickCount64() - inicio >= ULONGLONG(kEsperaPeloArquivoMs)) {
+            GetTickCount64() - inicio >= ULONGLONG(qMax(esperaMs, 0))) {
             break;
         }
         Sleep(DWORD(kIntervaloDeTentativaMs));
@@ -74,10 +74,16 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro) {
 
 // A handle opened for appending only (the file's rights allow no reading) cannot be locked at
 // all: that is a failure to report, not a reason to write without taking turns.
-bool ArquivoDeAcrescimo::Trava(QString* erro) {
+bool ArquivoDeAcrescimo::TentaTravar(bool* ocupada, QString* erro) {
     OVERLAPPED posicao = PosicaoDaTrava();
-    if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &posicao)) return true;
-    *erro = Motivo(GetLastError());
+    if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &posicao)) {
+        *ocupada = false;
+        return true;
+    }
+    const DWORD motivo = GetLastError();
+    *ocupada = motivo == ERROR_LOCK_VIOLATION;
+    if (!*ocupada) *erro = Motivo(motivo);
     return false;
 }
 
@@ -100,6 +106,37 @@ std::optional<char> ArquivoDeAcrescimo::UltimoByte() {
     DWORD lidos = 0;
     if (!ReadFile(Alca(alca_), &byte, 1, &lidos, &posicao) || lidos != 1) return std::nullopt;
     return byte;
+}
+
+bool ArquivoDeAcrescimo::Tamanho(qint64* tamanho, QString* erro) {
+    LARGE_INTEGER valor{};
+    if (!GetFileSizeEx(Alca(alca_), &valor)) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    *tamanho = valor.QuadPart;
+    return true;
+}
+
+qint64 ArquivoDeAcrescimo::Le(qint64 inicio, char* destino, std::size_t tamanho, QString* erro) {
+    std::size_t lidos = 0;
+    while (lidos < tamanho) {
+        const ULONGLONG onde = ULONGLONG(inicio) + lidos;
+        OVERLAPPED posicao{};
+        posicao.Offset = DWORD(onde & 0xffffffffu);
+        posicao.OffsetHigh = DWORD(onde >> 32);
+        const DWORD parte = DWORD(std::min<std::size_t>(tamanho - lidos, 1u << 30));
+        DWORD lidosAgora = 0;
+        if (!ReadFile(Alca(alca_), destino + lidos, parte, &lidosAgora, &posicao)) {
+            const DWORD motivo = GetLastError();
+            if (motivo == ERROR_HANDLE_EOF) break;
+            *erro = Motivo(motivo);
+            return -1;
+        }
+        if (lidosAgora == 0) break;
+        lidos += lidosAgora;
+    }
+    return qint64(lidos);
 }
 
 bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {

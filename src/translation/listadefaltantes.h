@@ -13,4 +13,9 @@ QString CaminhoDaListaDeFaltantes();
 /// call; the look and the append are made under the lock that parallel runs take turns through.
 /// False when the list could not be opened, locked, read or written; then nothing was appended
 /// (an unreadable list is not written to, so no line can end up there twice).
+///
+/// Best effort, and never a delay for the run: a line this process already recorded or found is
+/// not looked for again; a list held by another program is not waited for (its lock at most half a
+/// second, once per run; a handle that shares no writing not at all); a list past 1 MiB is left
+/// alone.
 bool RegistraTextoFaltante(const QString& janela, const QString& texto);

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 
@@ -107,12 +110,11 @@ TEST_F(ArquivoDeExportacaoTeste, EscritoresParalelosNaoRasgamLinhas) {
 // the new lines, which all stay whole and in place for a reader going by position.
 struct Rasgo {
     const char* nome;
-    QByteArray antes;     // the file as a killed run left it
+    QByteArray antes;       // the file as a killed run left it
     QByteArray fechamento;  // what must come between it and the new lines
 };
 
-class LinhaRasgada : public ArquivoDeExportacaoTeste,
-                     public testing::WithParamInterface<Rasgo> {};
+class LinhaRasgada : public ArquivoDeExportacaoTeste, public testing::WithParamInterface<Rasgo> {};
 
 TEST_P(LinhaRasgada, TerminaAPecaAntesDasLinhasNovas) {
     {
@@ -172,6 +174,124 @@ TEST_F(ArquivoDeExportacaoTeste, DiscoCheioNoFechamentoFalha) {
     ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 1), &erro));
     EXPECT_FALSE(arquivo.Fecha(&erro));
     EXPECT_FALSE(erro.isEmpty());
+}
+
+// What another program may do to the file in place while a run writes into it. Emptying or
+// rewriting keeps the file's name and identity: only the bytes tell that the run's lines are gone.
+struct CasoNoLugar {
+    const char* nome;
+    std::function<void(const QString& caminho)> muda;
+    bool intacto;  // every line of the run still where it was written
+};
+
+void PrintTo(const CasoNoLugar& caso, std::ostream* saida) { *saida << caso.nome; }
+
+void Grava(const QString& caminho, const QByteArray& bytes, QIODevice::OpenMode modo) {
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(modo));
+    ASSERT_EQ(arquivo.write(bytes), bytes.size());
+}
+
+const CasoNoLugar kCasosNoLugar[] = {
+    {"esvaziado",
+     [](const QString& c) { Grava(c, {}, QIODevice::WriteOnly | QIODevice::Truncate); }, false},
+    {"reescrito_mais_curto",
+     [](const QString& c) {
+         Grava(c, Conteudo(c).left(kBytesDaLinha * 10), QIODevice::WriteOnly | QIODevice::Truncate);
+     },
+     false},
+    {"reescrito_do_mesmo_tamanho",
+     [](const QString& c) {
+         QByteArray bytes = Conteudo(c);
+         bytes[bytes.size() - 3] = bytes[bytes.size() - 3] == '1' ? '2' : '1';  // a terminal digit
+         Grava(c, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+     },
+     false},
+    {"reescrito_com_os_mesmos_bytes",
+     [](const QString& c) { Grava(c, Conteudo(c), QIODevice::WriteOnly | QIODevice::Truncate); },
+     true},
+    {"outra_coleta_acrescenta",
+     [](const QString& c) { Grava(c, Texto(Linha(7, 99)).c_str(), QIODevice::Append); }, true},
+};
+
+class ArquivoMudadoNoLugar : public ArquivoDeExportacaoTeste,
+                             public testing::WithParamInterface<CasoNoLugar> {};
+
+TEST_P(ArquivoMudadoNoLugar, SoFechaCertoComAsLinhasOndeForamEscritas) {
+    Grava(caminho, "linha de uma coleta anterior\r\n", QIODevice::WriteOnly);
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    // One whole write reaches the file before the change, the rest waits until the close.
+    for (std::size_t i = 0; i < ArquivoDeExportacao::kLinhasPorEscrita + 5; ++i) {
+        ASSERT_TRUE(arquivo.Acrescenta(Linha(qint32(i), 12), &erro)) << erro.toStdString();
+    }
+    GetParam().muda(caminho);
+
+    EXPECT_EQ(arquivo.Fecha(&erro), GetParam().intacto) << erro.toStdString();
+    EXPECT_FALSE(arquivo.Aberto());
+    if (!GetParam().intacto) {
+        EXPECT_EQ(arquivo.UltimaFalha(), ArquivoDeExportacao::Falha::ArquivoMudou);
+        EXPECT_TRUE(erro.contains("esvaziou ou reescreveu")) << erro.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArquivoMudadoNoLugar, testing::ValuesIn(kCasosNoLugar),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Another program holding the lock through which runs take turns (a reader that took it shared,
+// a run that hangs): the run waits a bounded time with its window alive, then gives up.
+class TravaDeOutroPrograma : public ArquivoDeExportacaoTeste {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(outro.Abre(caminho, &erro)) << erro.toStdString();
+        bool ocupada = false;
+        ASSERT_TRUE(outro.TentaTravar(&ocupada, &erro)) << erro.toStdString();
+        arquivo.DefineEsperaPelaTrava(300);
+        arquivo.AoEsperarPelaTrava([this] {
+            ++esperas;
+            if (soltaNaEspera > 0 && esperas == soltaNaEspera) outro.Destrava();
+        });
+    }
+
+    ArquivoDeAcrescimo outro;
+    ArquivoDeExportacao arquivo;
+    int esperas = 0;
+    int soltaNaEspera = 0;  // the wait at which the other program lets go; never when 0
+};
+
+TEST_F(TravaDeOutroPrograma, NaAberturaDesisteDepoisDaEspera) {
+    EXPECT_FALSE(arquivo.Abre(caminho, &erro));
+    EXPECT_EQ(arquivo.UltimaFalha(), ArquivoDeExportacao::Falha::TravaOcupada);
+    EXPECT_TRUE(erro.contains("travado")) << erro.toStdString();
+    EXPECT_FALSE(arquivo.Aberto());
+    EXPECT_GT(esperas, 1) << "the window was not let live while the run waited";
+}
+
+TEST_F(TravaDeOutroPrograma, NoMeioDaColetaDesisteSemRasgarLinhas) {
+    outro.Destrava();
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    for (std::size_t i = 0; i < ArquivoDeExportacao::kLinhasPorEscrita; ++i) {
+        ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 12), &erro));
+    }
+    bool ocupada = false;
+    ASSERT_TRUE(outro.TentaTravar(&ocupada, &erro));
+    bool certo = true;
+    for (std::size_t i = 0; certo && i < ArquivoDeExportacao::kLinhasPorEscrita; ++i) {
+        certo = arquivo.Acrescenta(Linha(2, 12), &erro);
+    }
+    EXPECT_FALSE(certo);
+    EXPECT_EQ(arquivo.UltimaFalha(), ArquivoDeExportacao::Falha::TravaOcupada);
+    EXPECT_FALSE(arquivo.Fecha(&erro));
+    EXPECT_EQ(Conteudo(caminho).size() % kBytesDaLinha, 0);
+}
+
+TEST_F(TravaDeOutroPrograma, SoltaDuranteAEsperaEAColetaSegue) {
+    soltaNaEspera = 3;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
+    ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 12), &erro));
+    EXPECT_TRUE(arquivo.Fecha(&erro)) << erro.toStdString();
+    EXPECT_EQ(esperas, 3);
+    EXPECT_EQ(Conteudo(caminho).toStdString(), Texto(Linha(1, 12)));
 }
 
 }  // namespace

@@ -121,11 +121,10 @@ TEST_F(ColetaSemJanela, OUltimoLoteEstaGravadoEOArquivoFechadoAntesDaLimpeza) {
 
     EXPECT_EQ(noMomentoDaLimpeza, LinhasDe(5));
     EXPECT_FALSE(abertoNaLimpeza);
-    EXPECT_THAT(falso_.chamadas,
-                ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
-                            "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
-                            "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
-                            "CKT_ClearClockingRecord 12 0 0", "Desconectar"));
+    EXPECT_THAT(falso_.chamadas, ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
+                                             "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
+                                             "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
+                                             "CKT_ClearClockingRecord 12 0 0", "Desconectar"));
     EXPECT_EQ(falso_.LotesPendentes(), 0);
     EXPECT_EQ(vista_.gravados, 5);
     EXPECT_EQ(vista_.maximo, 5);
@@ -168,9 +167,9 @@ TEST_F(ColetaSemJanela, PararAntesDeComecarAindaConectaEBaixaOPrimeiro) {
 
     EXPECT_EQ(Linhas(), LinhasDe(1));
     EXPECT_EQ(vista_.gravados, 1);
-    EXPECT_THAT(falso_.chamadas, ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
-                                             "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory",
-                                             "Desconectar"));
+    EXPECT_THAT(falso_.chamadas,
+                ElementsAre("Conectar", "CKT_GetClockingRecordEx 12",
+                            "CKT_GetClockingRecordProgress 1", "CKT_FreeMemory", "Desconectar"));
 }
 
 struct Desfecho {
@@ -180,9 +179,10 @@ struct Desfecho {
     std::optional<std::int32_t> total;
     std::optional<int> pollQueFalha;
     bool inicioFalha;
-    int linhas;                     // lines written, and the count shown
-    std::optional<qint32> maximo;   // the last total shown; none when no poll reported one
-    bool limpeza;                   // the terminal asked to erase
+    int linhas;                    // lines written, and the count shown
+    std::optional<qint32> maximo;  // the last total shown; none when no poll reported one
+    bool limpeza;                  // the terminal asked to erase
+    const char* relato = nullptr;  // what the report for the operator says; none when nullptr
 };
 
 void PrintTo(const Desfecho& d, std::ostream* os) { *os << d.nome; }
@@ -196,7 +196,14 @@ TEST_P(DesfechosDaColeta, SoApagaOQueFoiGravadoPorInteiro) {
     falso_.totalInformado = caso.total;
     falso_.pollQueFalha = caso.pollQueFalha;
     if (caso.inicioFalha) falso_.falham = {"CKT_GetClockingRecordEx"};
-    EXPECT_EQ(Executa(), std::nullopt);
+    const std::optional<QString> relato = Executa();
+    if (caso.relato) {
+        ASSERT_TRUE(relato.has_value());
+        EXPECT_TRUE(relato->contains(caso.relato)) << relato->toStdString();
+        EXPECT_TRUE(relato->endsWith("Nenhuma batida foi apagada do equipamento."));
+    } else {
+        EXPECT_EQ(relato, std::nullopt);
+    }
 
     EXPECT_EQ(Linhas(), LinhasDe(caso.linhas));
     EXPECT_EQ(vista_.gravados, caso.linhas);
@@ -212,9 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
         Desfecho{"completa", 7, 3, std::nullopt, std::nullopt, false, 7, 7, true},
         // No poll reports a total: the complete download is erased.
         Desfecho{"sem_total", 7, 3, 0, std::nullopt, false, 7, std::nullopt, true},
-        // The terminal announced more than it delivered, or fewer: nothing is erased.
-        Desfecho{"total_maior_que_o_entregue", 5, 3, 9, std::nullopt, false, 5, 9, false},
-        Desfecho{"total_menor_que_o_entregue", 7, 3, 4, std::nullopt, false, 7, 4, false},
+        Desfecho{"total_igual_ao_entregue", 7, 3, 7, std::nullopt, false, 7, 7, true},
+        // The terminal announced more than it delivered: it keeps them all, and the operator
+        // hears both numbers.
+        Desfecho{"total_maior_que_o_entregue", 5, 3, 9, std::nullopt, false, 5, 9, false,
+                 "O equipamento informou 9 batidas, mas enviou 5."},
+        // Fewer announced than delivered: every record delivered is in the file, so the terminal
+        // is emptied; one that always under-counts would otherwise hand its records over again.
+        Desfecho{"total_menor_que_o_entregue", 7, 3, 4, std::nullopt, false, 7, 4, true},
+        // Cut short, the totals do not matter: nothing erased, nothing to report.
+        Desfecho{"total_maior_e_poll_falha", 7, 3, 9, 2, false, 3, 9, false},
         Desfecho{"inicio_falha", 7, 3, std::nullopt, std::nullopt, true, 0, std::nullopt, false},
         Desfecho{"segundo_poll_falha", 7, 3, std::nullopt, 2, false, 3, 7, false},
         Desfecho{"primeiro_poll_falha", 7, 3, std::nullopt, 1, false, 0, std::nullopt, false}),

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -153,9 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The main application takes the export file away (deletes or renames it, or puts another file
-// in its place) while a run still writes into it. The lines then no longer reach the name the main
-// application imports from: the run must end as a failed write, and the terminal keep its records.
-enum class Retirada { Apaga, Renomeia, Substitui };
+// in its place) or empties or rewrites it in place while a run still writes into it. The lines
+// then no longer reach the main application: the run must end with the report, and the terminal
+// keep its records.
+enum class Retirada {
+    Apaga,
+    Renomeia,
+    Substitui,
+    Esvazia,
+    ReescreveMaisCurto,
+    ReescreveIgualTamanho
+};
 
 struct CasoDeRetirada {
     const char* nome;
@@ -179,7 +190,18 @@ TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
 
     // The file is open from before the download starts.
     ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(60)));
-    switch (GetParam().retirada) {
+    const Retirada retirada = GetParam().retirada;
+    if (retirada == Retirada::Esvazia || retirada == Retirada::ReescreveMaisCurto ||
+        retirada == Retirada::ReescreveIgualTamanho) {
+        // Changed in place only once lines of the run are there, or nothing of it would be lost.
+        QElapsedTimer espera;
+        espera.start();
+        while (QFileInfo(Registros()).size() == 0 && espera.elapsed() < 60'000) {
+            QThread::msleep(5);
+        }
+        ASSERT_GT(QFileInfo(Registros()).size(), 0);
+    }
+    switch (retirada) {
         case Retirada::Apaga:
             ASSERT_TRUE(QFile::remove(Registros()));
             break;
@@ -193,6 +215,24 @@ TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
             ASSERT_EQ(::rename(QFile::encodeName(outro.fileName()).constData(),
                                QFile::encodeName(Registros()).constData()),
                       0);
+            break;
+        }
+        case Retirada::Esvazia:  // as ": > registros.txt" does
+            ASSERT_EQ(::truncate(QFile::encodeName(Registros()).constData(), 0), 0);
+            break;
+        case Retirada::ReescreveMaisCurto:
+        case Retirada::ReescreveIgualTamanho: {
+            QFile arquivo(Registros());
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+            QByteArray bytes = arquivo.readAll();
+            if (retirada == Retirada::ReescreveMaisCurto) {
+                bytes.truncate(bytes.size() / 2);
+            } else {
+                bytes.replace('E', 'S');  // every line's marker
+            }
+            ASSERT_TRUE(arquivo.resize(0));
+            ASSERT_TRUE(arquivo.seek(0));
+            ASSERT_EQ(arquivo.write(bytes), bytes.size());
             break;
         }
     }
@@ -210,8 +250,78 @@ TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
 INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRetiradoDuranteAColeta,
                          ::testing::Values(CasoDeRetirada{"apagado", Retirada::Apaga},
                                            CasoDeRetirada{"renomeado", Retirada::Renomeia},
-                                           CasoDeRetirada{"substituido", Retirada::Substitui}),
+                                           CasoDeRetirada{"substituido", Retirada::Substitui},
+                                           CasoDeRetirada{"esvaziado", Retirada::Esvazia},
+                                           CasoDeRetirada{"reescrito_mais_curto",
+                                                          Retirada::ReescreveMaisCurto},
+                                           CasoDeRetirada{"reescrito_do_mesmo_tamanho",
+                                                          Retirada::ReescreveIgualTamanho}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// A reader holds the lock through which runs take turns (the documentation invites readers to
+// take it shared): the run waits a bounded time, with its window alive, then ends with the report.
+// Before the terminal is reached it is not touched at all; in the middle of the download the lines
+// written stay whole and nothing is erased.
+class TravaSeguraPorUmLeitor : public teste::ProgramaReal,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
+    const bool noMeio = GetParam();
+    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (QStandardPaths::findExecutable("flock").isEmpty()) GTEST_SKIP() << "flock is needed";
+    teste::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+    auto& terminal = IniciaTerminal(kTerminal, 4000, {"--fault", "delay-ms=30"});
+    const auto registros = RegistrosNoTerminal(kTerminal);
+
+    QProcess leitor;
+    auto seguraATrava = [&] {
+        leitor.start("flock", {"-s", Registros(), "sleep", "120"});
+        ASSERT_TRUE(leitor.waitForStarted(10'000));
+    };
+    if (!noMeio) {
+        QFile(Registros()).open(QIODevice::WriteOnly);
+        seguraATrava();
+        QThread::msleep(200);  // flock has the lock before the program looks
+    }
+    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()});
+    if (noMeio) {
+        QElapsedTimer espera;
+        espera.start();
+        while (QFileInfo(Registros()).size() == 0 && espera.elapsed() < 60'000) {
+            QThread::msleep(5);
+        }
+        ASSERT_GT(QFileInfo(Registros()).size(), 0);
+        seguraATrava();
+    }
+
+    QByteArray saida;
+    const QByteArray relato = LinhaDoRelato(*programa, &saida);
+    EXPECT_TRUE(relato.contains("registros.txt") && relato.contains("travado"))
+        << saida.toStdString();
+    ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 1);
+    leitor.kill();
+    leitor.waitForFinished(10'000);
+
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
+    if (noMeio) {
+        const QByteArray bytes = BytesDosRegistros();
+        EXPECT_GT(bytes.size(), 0);
+        EXPECT_EQ(bytes.size() % 48, 0) << "a line was torn";
+    } else {
+        EXPECT_THAT(Comandos(kTerminal, "connect"), IsEmpty());
+        EXPECT_EQ(BytesDosRegistros(), QByteArray());
+    }
+    terminal.Termina();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TravaSeguraPorUmLeitor, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "no_meio_da_coleta" : "antes_de_conectar");
+});
 
 class ColetasParalelas : public teste::ProgramaReal {};
 
