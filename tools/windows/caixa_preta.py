@@ -471,6 +471,30 @@ def apagar_durante(mundo):
     return f"delete refused ({apagar[1]}), rename refused ({renomear[1]}), every line there"
 
 
+def esvaziar_durante(mundo):
+    """Another program empties registros.txt in place while a run writes into it (an open with
+    sharing and CREATE_ALWAYS, which the run's handle allows): the error report, status 1, and the
+    terminal keeps every record."""
+    simulador, registros = coleta_em_curso(mundo, 4000, faults=["delay-ms=150"])
+    espera_download(simulador)
+    confere(wait_for(lambda: len(mundo.le("registros.txt") or b"") > 0, MOSTRA),
+            "no line of the run reached registros.txt")
+    arquivo = mundo.arquivo_wine("registros.txt")
+    esvaziar = mundo.ajuda("segura_arquivo", "esvazia", arquivo)
+    confere(mundo.programa.poll() is None, "the run was over before the file was emptied")
+    confere(esvaziar[0] == 0, f"emptying during the run: {esvaziar}")
+    caixa = mundo.janela("Comunicador", limite=FIM)
+    mundo.foto(caixa, "windows-registros-esvaziado")
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 1, f"status {status}; stderr: {mundo.erros()!r}")
+    confere("registros.txt" in mundo.erros(), f"stderr: {mundo.erros()!r}")
+    confere(not any(c.startswith("clear") for c in simulador.commands()),
+            "the terminal was asked to clear")
+    confere(simulador.records() == registros, "the terminal lost records")
+    return "emptied in place: error report, status 1, nothing cleared"
+
+
 def leitor_breve(mundo):
     """The main application reads registros.txt without sharing writing when a run starts: the
     run waits for it and then collects, every line there."""
@@ -605,8 +629,8 @@ def programa_morto_sem_ponte(mundo):
 # What the black-box scenarios of tests/e2e check under wine too (the settings saved, the clock
 # pushed, the missing arguments) is not repeated here.
 VERIFICACOES = [coleta, coleta_pela_ponte, configura_fechada, coleta_fechada, dois_espacos,
-                apagar_durante, leitor_breve, leitor_que_nao_solta, leitor_partilhando,
-                caminho_sem_aspas, numero_regional, ponte_com_biblioteca_que_imprime,
+                apagar_durante, esvaziar_durante, leitor_breve, leitor_que_nao_solta,
+                leitor_partilhando, caminho_sem_aspas, numero_regional, ponte_com_biblioteca_que_imprime,
                 ponte_com_poll_lento, programa_morto_sem_ponte]
 
 

@@ -1,14 +1,16 @@
 // A stand-in for the main application's hands on the export file, for the black-box checks under
-// wine: it holds the file open the ways the main application may, deletes or renames it, or reads
-// it over and over while a run writes. Plain Win32, no Qt.
+// wine: it holds the file open the ways the main application may, deletes, renames or empties it,
+// or reads it over and over while a run writes. Plain Win32, no Qt.
 //
 //   segura_arquivo segura ARQUIVO nada|leitura|leitura-escrita MS   open, say "aberto", wait, close
 //   segura_arquivo apaga ARQUIVO                                     DeleteFileW
 //   segura_arquivo renomeia ARQUIVO NOVO                             MoveFileExW
+//   segura_arquivo esvazia ARQUIVO              empties it in place: CREATE_ALWAYS, sharing all
 //   segura_arquivo le ARQUIVO LINHA MS                               reads it again and again
 //
 // Exit status 0 when the system did what was asked (for "le": no line of LINHA bytes in any view
-// was torn or mixed with another), 2 when it refused or a line was, with the system's error code on standard output; 1 on misuse.
+// was torn or mixed with another), 2 when it refused or a line was, with the system's error code on
+// standard output; 1 on misuse.
 #include <windows.h>
 
 #include <cstdio>
@@ -54,9 +56,8 @@ int Le(const wchar_t* arquivo, std::size_t linha, DWORD ms) {
     std::size_t maior = 0;
     std::vector<char> bytes;
     while (GetTickCount64() < fim) {
-        const HANDLE alca =
-            CreateFileW(arquivo, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE alca = CreateFileW(arquivo, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (alca == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
             return Recusado("abrir");
@@ -97,6 +98,17 @@ int wmain(int argc, wchar_t* argv[]) {
     if (comando == L"renomeia" && argc == 4) {
         if (!MoveFileExW(argv[2], argv[3], MOVEFILE_REPLACE_EXISTING)) return Recusado("renomear");
         std::printf("renomeado\n");
+        return 0;
+    }
+    if (comando == L"esvazia" && argc == 3) {
+        // What the C runtime's "w" mode does to a file a run holds: the run's handle shares
+        // writing, so the open succeeds and the file keeps its name and identity.
+        const HANDLE alca = CreateFileW(argv[2], GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (alca == INVALID_HANDLE_VALUE) return Recusado("esvaziar");
+        CloseHandle(alca);
+        std::printf("esvaziado\n");
         return 0;
     }
     if (comando == L"le" && argc == 5) {
