@@ -52,7 +52,23 @@ void PreparaEntradaESaida() {
     const int quadros = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (quadros < 0) return;
     saidaDosQuadros = quadros;
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    // A program started with standard error closed hands the bridge none: descriptor 1 would then
+    // stay on the frames. The null device stands in for it, as descriptor 2 too, so that no file
+    // or port the library opens later takes that number and receives its prints.
+    if (::fcntl(STDERR_FILENO, F_GETFD) < 0) {
+        const int nulo = ::open("/dev/null", O_WRONLY);
+        if (nulo >= 0 && nulo != STDERR_FILENO) {
+            ::dup2(nulo, STDERR_FILENO);
+            ::close(nulo);
+        }
+    }
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nulo >= 0) {
+            ::dup2(nulo, STDOUT_FILENO);
+            ::close(nulo);
+        }
+    }
 }
 
 std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {

@@ -20,8 +20,8 @@ void* FuncaoDaBiblioteca(void* biblioteca, const char* nome);
 /// Makes standard input and output carry bytes unchanged, and a write to a program that went
 /// away fail instead of ending the bridge by a signal. The frames keep a duplicate of standard
 /// output, and standard output itself (the system's handle and the C runtime's descriptor 1) goes
-/// to standard error, so that what the library prints never reaches them: call it before the
-/// library is loaded.
+/// to standard error, or to the null device when the program gave none, so that what the library
+/// prints never reaches them: call it before the library is loaded.
 void PreparaEntradaESaida();
 
 /// Reads what standard input holds, at least one byte and at most `maximo`, waiting for it. 0 when

@@ -107,15 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
 class BibliotecaTravessaPorCaminho : public BibliotecaTravessa,
                                      public ::testing::WithParamInterface<Caminho> {};
 
-// A debug print in every call: it must not reach the bridge's frames.
-TEST_P(BibliotecaTravessaPorCaminho, BibliotecaQueImprimeColetaTudo) {
-    Prepara(GetParam());
+// A debug print in every call: it must not reach the bridge's frames, even when the program was
+// started with its standard error closed, so that the bridge has none to send the prints to.
+enum class SaidaDeErro { Aberta, Fechada };
+
+class BibliotecaQueImprime
+    : public BibliotecaTravessa,
+      public ::testing::WithParamInterface<std::tuple<Caminho, SaidaDeErro>> {};
+
+TEST_P(BibliotecaQueImprime, ColetaTudo) {
+    const auto& [caminho, saidaDeErro] = GetParam();
+    Prepara(caminho);
     ambiente_ << "TC400_TRAVESSURA=imprime";
 
-    ExecutaAteOFim(kTerminal, ambiente_);
+    QStringList antes;
+    if (saidaDeErro == SaidaDeErro::Fechada) antes = {"sh", "-c", "exec \"$0\" \"$@\" 2>&-"};
+    auto programa = Executa(kTerminal, ambiente_, antes);
+    ASSERT_TRUE(programa->waitForFinished(120'000)) << "the program did not end";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
 
     ColetouTudo();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BibliotecaQueImprime,
+    ::testing::Combine(::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte),
+                       ::testing::Values(SaidaDeErro::Aberta, SaidaDeErro::Fechada)),
+    [](const auto& info) {
+        return NomeDoCaminho(std::get<0>(info.param)) +
+               (std::get<1>(info.param) == SaidaDeErro::Fechada ? "SemSaidaDeErro" : "");
+    });
 
 // The third poll reports its 100 records at address 0: the run ends as on a failed poll, with the
 // two batches before it whole and nothing erased.
