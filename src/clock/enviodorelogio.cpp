@@ -4,6 +4,7 @@
 
 #include "platform/eventos.h"
 #include "platform/mensagem.h"
+#include "platform/relogio.h"
 #include "sdk/tc400.h"
 #include "terminal/ligacaoaoterminal.h"
 #include "translation/traduz.h"
@@ -13,19 +14,16 @@ namespace {
 // The terminal needs this long after the date before it takes the time.
 constexpr float kPausaEntreEnvios = 0.5f;
 
-bool EnviaData(qint32 terminal) {
-    const QDate hoje = QDate::currentDate();
-    return CKT_SetDeviceDate(terminal, static_cast<std::int16_t>(hoje.year()),
-                             static_cast<std::uint8_t>(hoje.month()),
-                             static_cast<std::uint8_t>(hoje.day())) != 0;
+bool EnviaData(qint32 terminal, const QDate& data) {
+    return CKT_SetDeviceDate(terminal, static_cast<std::int16_t>(data.year()),
+                             static_cast<std::uint8_t>(data.month()),
+                             static_cast<std::uint8_t>(data.day())) != 0;
 }
 
-bool EnviaHora(qint32 terminal) {
-    // Read now, after the pause, so the terminal gets the time it is when the time arrives.
-    const QTime agora = QTime::currentTime();
-    return CKT_SetDeviceTime(terminal, static_cast<std::uint8_t>(agora.hour()),
-                             static_cast<std::uint8_t>(agora.minute()),
-                             static_cast<std::uint8_t>(agora.second())) != 0;
+bool EnviaHora(qint32 terminal, const QTime& hora) {
+    return CKT_SetDeviceTime(terminal, static_cast<std::uint8_t>(hora.hour()),
+                             static_cast<std::uint8_t>(hora.minute()),
+                             static_cast<std::uint8_t>(hora.second())) != 0;
 }
 
 // The date or the time was refused (also what a link that did not open looks like).
@@ -37,12 +35,25 @@ void AvisaErroDeComunicacao() {
 
 bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal) {
     ligacao.Conectar();
-    bool sucesso = EnviaData(terminal);
+    QDate dataEnviada = AgoraNoRelogio().date();
+    bool sucesso = EnviaData(terminal, dataEnviada);
     if (!sucesso) {
         AvisaErroDeComunicacao();
     } else {
-        Aguarda(kPausaEntreEnvios);
-        sucesso = EnviaHora(terminal);
+        // The time is read after the pause, so the terminal gets the time it is when the time
+        // arrives. A pause that crossed midnight would leave the terminal on the day that ended
+        // (a whole day behind, and every clocking until the next push dated wrong): that day's
+        // successor goes first, with its own pause, so that date and time name one moment.
+        QDateTime agora;
+        for (;;) {
+            Aguarda(kPausaEntreEnvios);
+            agora = AgoraNoRelogio();
+            if (agora.date() == dataEnviada) break;
+            dataEnviada = agora.date();
+            sucesso = EnviaData(terminal, dataEnviada);
+            if (!sucesso) break;
+        }
+        if (sucesso) sucesso = EnviaHora(terminal, agora.time());
         if (!sucesso) {
             AvisaErroDeComunicacao();
         }

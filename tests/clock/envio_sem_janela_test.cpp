@@ -1,0 +1,112 @@
+// The clock push apart from its window, against a fake terminal library that records its calls
+// and a clock the test sets: a push whose pause crosses midnight.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <string>
+#include <vector>
+
+#include "ambiente_do_programa.h"
+#include "clock/enviodorelogio.h"
+#include "platform/relogio.h"
+#include "sdk/tc400.h"
+#include "tc400_falso.h"
+#include "terminal/frmconfig.h"
+
+namespace {
+
+QDateTime Momento(const char* texto) {
+    return QDateTime::fromString(QString::fromLatin1(texto), "yyyy-MM-dd HH:mm:ss.zzz");
+}
+
+class EnvioSemJanela : public teste::AmbienteDoPrograma {
+protected:
+    void SetUp() override {
+        AmbienteDoPrograma::SetUp();
+        DefineFuncoesTc400(falso_.Tabela());
+    }
+    void TearDown() override {
+        DefineRelogio({});
+        AmbienteDoPrograma::TearDown();
+    }
+
+    /// The clock gives `leituras` one after the other, then the last one again.
+    void RelogioLe(std::vector<QDateTime> leituras) {
+        leituras_ = std::move(leituras);
+        DefineRelogio([this] { return leituras_.at(std::min(lidas_++, leituras_.size() - 1)); });
+    }
+
+    teste::Tc400Falso falso_;
+    std::vector<QDateTime> leituras_;
+    std::size_t lidas_ = 0;
+};
+
+// What the clock reads at the push's start and after each pause, and what the terminal gets.
+struct Virada {
+    const char* nome;
+    std::vector<const char*> leituras;
+    std::vector<std::string> chamadas;
+};
+
+void PrintTo(const Virada& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class EnvioNaVirada : public EnvioSemJanela, public ::testing::WithParamInterface<Virada> {};
+
+TEST_P(EnvioNaVirada, DataEHoraDoTerminalSaoDeUmSoMomento) {
+    const Virada& caso = GetParam();
+    std::vector<QDateTime> leituras;
+    for (const char* leitura : caso.leituras) leituras.push_back(Momento(leitura));
+    RelogioLe(leituras);
+
+    EXPECT_TRUE(EnviaDataEHora(frmCONFIG::Carrega(), kTerminal));
+
+    EXPECT_EQ(falso_.chamadas, caso.chamadas);
+    EXPECT_EQ(lidas_, leituras.size());
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].texto, "Comunicação concluída com êxito!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EnvioNaVirada,
+    ::testing::Values(
+        Virada{"MeioDoDia",
+               {"2026-12-16 12:00:00.000", "2026-12-16 12:00:00.510"},
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
+                "CKT_SetDeviceTime 12 12 0 0", "CKT_UnregisterSnoNet 12"}},
+        // The pause ends before midnight: the day that ends is the right one.
+        Virada{"UltimoSegundoDoDia",
+               {"2026-12-16 23:59:59.000", "2026-12-16 23:59:59.510"},
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
+                "CKT_SetDeviceTime 12 23 59 59", "CKT_UnregisterSnoNet 12"}},
+        // The date is read at 23:59:59.7 and the time after midnight: the new day goes again,
+        // half a second before the time.
+        Virada{"PausaQueCruzaAMeiaNoite",
+               {"2026-12-16 23:59:59.700", "2026-12-17 00:00:00.210", "2026-12-17 00:00:00.720"},
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
+                "CKT_SetDeviceDate 12 2026 12 17", "CKT_SetDeviceTime 12 0 0 0",
+                "CKT_UnregisterSnoNet 12"}},
+        Virada{"VesperaDeAnoNovo",
+               {"2026-12-31 23:59:59.900", "2027-01-01 00:00:00.410", "2027-01-01 00:00:00.920"},
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 31",
+                "CKT_SetDeviceDate 12 2027 1 1", "CKT_SetDeviceTime 12 0 0 0",
+                "CKT_UnregisterSnoNet 12"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The new day's date refused: as any refused date, one error box and no time.
+TEST_F(EnvioSemJanela, DataDoNovoDiaRecusadaNaoLevaAHora) {
+    RelogioLe({Momento("2026-12-16 23:59:59.700"), Momento("2026-12-17 00:00:00.210")});
+    falso_.aoChamar = [this](const std::string& chamada) {
+        if (chamada == "CKT_SetDeviceDate 12 2026 12 17") falso_.falham = {"CKT_SetDeviceDate"};
+    };
+
+    EXPECT_FALSE(EnviaDataEHora(frmCONFIG::Carrega(), kTerminal));
+
+    EXPECT_EQ(falso_.chamadas, (std::vector<std::string>{
+                                   "CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
+                                   "CKT_SetDeviceDate 12 2026 12 17", "CKT_UnregisterSnoNet 12"}));
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].texto, "Houve um erro na comunicação");
+}
+
+}  // namespace
