@@ -4,6 +4,7 @@
 
 #include "platform/eventos.h"
 #include "platform/mensagem.h"
+#include "platform/programa.h"
 #include "platform/relogio.h"
 #include "sdk/tc400.h"
 #include "terminal/ligacaoaoterminal.h"
@@ -65,5 +66,11 @@ bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal) {
                        Icone::Informacao);
     }
     ligacao.Desconectar();
+    // A library that died or stopped answering fails every call with 0, which the box above reads
+    // as a terminal that did not take the date: the operator learns what really happened, and the
+    // program ends, since every later push would fail the same way.
+    if (const auto falha = FalhaDaBibliotecaTc400()) {
+        RelataErro(*falha);
+    }
     return sucesso;
 }

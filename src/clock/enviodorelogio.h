@@ -13,5 +13,6 @@ class LigacaoAoTerminal;
 /// AgoraNoRelogio). A refused date sends no time. Exactly one message box: "Houve um erro na
 /// comunicação" as soon as a date or the time is refused (also what a link that did not open looks
 /// like), or the success message once both were taken. Window events keep being handled during
-/// the pauses. True when the terminal took both.
+/// the pauses. True when the terminal took both. A terminal library that failed rather than
+/// answered (FalhaDaBibliotecaTc400) ends the program with the error report after that box.
 bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal);

@@ -83,6 +83,13 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     if (desfecho == Desfecho::Falhou) {
         return Interrompe(*falha_);
     }
+    // A library that died or stopped answering fails its calls with 0, as a cut link does; the
+    // operator must hear of it, or one that fails in every run goes unnoticed for ever.
+    if (const auto falha = FalhaDaBibliotecaTc400()) {
+        return Interrompe(
+            QStringLiteral("%1 %2 %3")
+                .arg(*falha, Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()));
+    }
     // On disk before anything is erased: the clear below must never outrun the lines.
     if (!arquivo_.Fecha(&motivo)) {
         return Interrompe(FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha()));
@@ -100,6 +107,16 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
         CKT_ClearClockingRecord(terminal_, 0, 0);
     }
     ligacao_.Desconectar();
+    if (const auto falha = FalhaDaBibliotecaTc400()) {
+        // It failed during the clear or the release: every line is safe on disk, but whether the
+        // terminal erased them the library never said.
+        return QStringLiteral("%1 %2").arg(
+            *falha,
+            desfecho == Desfecho::Completo
+                ? Traduz(QStringLiteral("Todas as batidas desta coleta estão no arquivo de "
+                                        "batidas, mas o equipamento pode não as ter apagado."))
+                : NadaApagado());
+    }
     return std::nullopt;
 }
 

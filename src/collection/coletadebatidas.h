@@ -54,8 +54,10 @@ public:
     /// language, of what failed: the export file could not be opened or its lock had (the
     /// terminal is then not touched), written, or another program changed it during the run; a
     /// record's date could not be read; the terminal number does not fit a line; the download
-    /// ended with fewer records than the terminal announced. The lines written stay whole, the
-    /// file is closed and the link released, and nothing is erased.
+    /// ended with fewer records than the terminal announced; the terminal library itself failed
+    /// (FalhaDaBibliotecaTc400). The lines written stay whole, the file is closed and the link
+    /// released, and nothing is erased, but for a library that failed during the clear request
+    /// itself: every line is then on disk, and the report says the terminal may not have erased.
     std::optional<QString> RecebeBatidas(const QString& arquivo, qint32 terminal);
 
 private:

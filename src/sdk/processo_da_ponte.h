@@ -26,7 +26,7 @@ public:
     /// Writes all of `bytes` to the bridge's input. False when the bridge is gone.
     virtual bool Escreve(const std::uint8_t* bytes, std::size_t quantos) = 0;
     /// Reads exactly `quantos` bytes of the bridge's output before `prazo`. False when they did
-    /// not come in time or the bridge ended first.
+    /// not come in time (`prazo` has then expired) or the bridge ended first.
     virtual bool Le(std::uint8_t* destino, std::size_t quantos, const QDeadlineTimer& prazo) = 0;
     /// Ends the bridge at once and waits for its end.
     virtual void Mata() = 0;

@@ -75,7 +75,10 @@ private:
         for (;;) {
             pollfd p{soquete_, POLLIN, 0};
             const int r = ::poll(&p, 1, int(prazo.remainingTime()));
-            if (r == 0) return false;  // no answer in time
+            // No answer in time; only once the deadline has passed, as the caller tells a bridge
+            // that did not answer from one that ended by it.
+            if (r == 0 && prazo.hasExpired()) return false;
+            if (r == 0) continue;
             if (r < 0) {
                 if (errno == EINTR) continue;
                 return false;

@@ -63,7 +63,8 @@ FuncoesTc400 FuncoesDaBiblioteca(const std::shared_ptr<QLibrary>& b) {
         Preguicosa<ckt::GetClockingRecordEx>(b, "CKT_GetClockingRecordEx"),
         Preguicosa<ckt::GetClockingRecordProgress>(b, "CKT_GetClockingRecordProgress"),
         Preguicosa<ckt::FreeMemory>(b, "CKT_FreeMemory"),
-        Preguicosa<ckt::ClearClockingRecord>(b, "CKT_ClearClockingRecord")};
+        Preguicosa<ckt::ClearClockingRecord>(b, "CKT_ClearClockingRecord"),
+        {}};
 }
 
 }  // namespace
@@ -71,6 +72,12 @@ FuncoesTc400 FuncoesDaBiblioteca(const std::shared_ptr<QLibrary>& b) {
 void DefineFuncoesTc400(std::optional<FuncoesTc400> falsas) {
     Falsas() = std::move(falsas);
     if (!Falsas()) Carregadas().reset();
+}
+
+std::optional<QString> FalhaDaBibliotecaTc400() {
+    const std::optional<FuncoesTc400>& funcoes = Falsas() ? Falsas() : Carregadas();
+    if (!funcoes || !funcoes->Falha) return std::nullopt;
+    return funcoes->Falha();
 }
 
 QString PastaDoProgramaTc400() {

@@ -9,7 +9,8 @@
 // report naming what is missing.
 //
 // Results: 0 is failure for every function; the link calls' results may be ignored, as a failed
-// link shows in the result of the next call that talks to the terminal.
+// link shows in the result of the next call that talks to the terminal. A 0 that is no answer of
+// the library's (a bridge that died) is told apart by FalhaDaBibliotecaTc400.
 
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,18 @@ struct FuncoesTc400 {
         GetClockingRecordProgress;
     std::function<std::int32_t(std::uintptr_t)> FreeMemory;
     std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t)> ClearClockingRecord;
+    /// Why the library itself failed, for the operator; nothing while it serves. Only a library
+    /// reached through the bridge can fail so and leave the program running: one that crashes
+    /// or hangs in process takes the program with it. Empty: it never fails so.
+    std::function<std::optional<QString>()> Falha;
 };
+
+/// The report, for the operator in the chosen language, of a terminal library that failed rather
+/// than answered: through the bridge, it ended unexpectedly, answered nonsense or did not answer
+/// within TC400_PONTE_LIMITE_MS, naming the library. Every call has then answered 0 and every
+/// later one does at once, which callers would otherwise take for a terminal that did not answer.
+/// Nothing while the library serves, and before it is loaded (this never loads it).
+std::optional<QString> FalhaDaBibliotecaTc400();
 
 /// Test seam: while set, the nine functions call `falsas` instead of the library (a member left
 /// empty answers 0). std::nullopt restores the real library, loaded anew at the next call.

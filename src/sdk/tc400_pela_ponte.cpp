@@ -81,6 +81,8 @@ public:
         return std::int32_t(resposta->numeros[0]);
     }
 
+    const std::optional<QString>& Falha() const { return ponte_->Falha(); }
+
 private:
     struct Copia {
         std::int64_t naPonte;  // the batch's address in the bridge's memory
@@ -163,5 +165,6 @@ std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString*
     f.ClearClockingRecord = [p](std::int32_t terminal, std::int32_t modo1, std::int32_t modo2) {
         return p->Chama({Chamada::ClearClockingRecord, {terminal, modo1, modo2}});
     };
+    f.Falha = [p] { return p->Falha(); };
     return f;
 }

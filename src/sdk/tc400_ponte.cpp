@@ -47,10 +47,11 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
                              "Verifique se ele está na pasta do programa e pode ser executado.")));
         return nullptr;
     }
-    const auto apresentacao =
-        ponte->LeResposta(Chamada::Apresentacao, kMaxTexto, QDeadlineTimer(ponte->limite_));
+    Defeito defeito{};
+    const auto apresentacao = ponte->LeResposta(Chamada::Apresentacao, kMaxTexto,
+                                                QDeadlineTimer(ponte->limite_), &defeito);
     if (!apresentacao) {
-        ponte->Abandona();
+        ponte->Abandona(defeito);
         *erro = QStringLiteral("%1 %2. %3")
                     .arg(TraduzNaPlataforma(QStringLiteral(
                              "O programa auxiliar que liga o programa à biblioteca do terminal "
@@ -76,9 +77,31 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     return ponte;
 }
 
-void PonteTc400::Abandona() {
+void PonteTc400::Abandona(Defeito defeito) {
     falhou_ = true;
     processo_->Mata();
+    QString oQue;
+    switch (defeito) {
+        case Defeito::Terminou:
+            oQue = TraduzNaPlataforma(
+                QStringLiteral("A biblioteca do terminal terminou de forma inesperada"));
+            break;
+        case Defeito::Disparate:
+            oQue = TraduzNaPlataforma(
+                QStringLiteral("A biblioteca do terminal deu uma resposta sem sentido"));
+            break;
+        case Defeito::SemResposta:
+            oQue = TraduzNaPlataforma(
+                       QStringLiteral("A biblioteca do terminal não respondeu em %1 segundos"))
+                       .arg(QString::number(double(limite_.count()) / 1000.0));
+            break;
+    }
+    // Named as the bridge loaded it: the operator must know which file to replace.
+    falha_ = QStringLiteral("%1 (%2). %3")
+                 .arg(oQue, Nome(biblioteca_),
+                      TraduzNaPlataforma(QStringLiteral(
+                          "Tente de novo; se a falha se repetir, reinstale a biblioteca tc400 e o "
+                          "tc400-ponte que acompanham o programa.")));
 }
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
@@ -89,18 +112,19 @@ std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
     const bool escrito = processo_->Escreve(saida_.data(), saida_.size());
     saida_.clear();
     if (!escrito) {
-        Abandona();
+        Abandona(Defeito::Terminou);
         return std::nullopt;
     }
+    Defeito defeito{};
     for (const Chamada adiada : adiadas_) {
-        if (!LeResposta(adiada, kMaxCargaResposta, prazo)) {
-            Abandona();
+        if (!LeResposta(adiada, kMaxCargaResposta, prazo, &defeito)) {
+            Abandona(defeito);
             return std::nullopt;
         }
     }
     adiadas_.clear();
-    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo);
-    if (!resposta) Abandona();
+    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo, &defeito);
+    if (!resposta) Abandona(defeito);
     return resposta;
 }
 
@@ -111,12 +135,21 @@ bool PonteTc400::Adia(const Pedido& pedido) {
 }
 
 std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,
-                                               const QDeadlineTimer& prazo) {
+                                               const QDeadlineTimer& prazo, Defeito* defeito) {
+    // A read fails when the bridge ended or the guard ran out; the deadline tells which.
+    const auto leu = [&](std::uint8_t* destino, std::size_t quantos) {
+        if (processo_->Le(destino, quantos, prazo)) return true;
+        *defeito = prazo.hasExpired() ? Defeito::SemResposta : Defeito::Terminou;
+        return false;
+    };
     std::array<std::uint8_t, kBytesCabecalho> cabecalho;
-    if (!processo_->Le(cabecalho.data(), cabecalho.size(), prazo)) return std::nullopt;
+    if (!leu(cabecalho.data(), cabecalho.size())) return std::nullopt;
+    *defeito = Defeito::Disparate;
     const auto lido = LeCabecalho(cabecalho, cargaMaxima);
     if (!lido) return std::nullopt;
     entrada_.resize(lido->tamanho);
-    if (!processo_->Le(entrada_.data(), entrada_.size(), prazo)) return std::nullopt;
-    return DecodificaResposta(esperada, *lido, entrada_);
+    if (!leu(entrada_.data(), entrada_.size())) return std::nullopt;
+    auto resposta = DecodificaResposta(esperada, *lido, entrada_);
+    if (!resposta) *defeito = Defeito::Disparate;
+    return resposta;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The terminal library through the bridge tc400-ponte: a process of its own, started from the
 // program folder, that loads the library and serves its nine functions over its standard input
-// and output, one call at a time (tc400/shared/ponte_fio.h). Used when the library was built for the
-// other word size, or when TC400_PONTE=1.
+// and output, one call at a time (tc400/shared/ponte_fio.h). Used when the library was built for
+// the other word size, or when TC400_PONTE=1.
 //
 // A call waits for the library as long as the library takes, as it would in process. A bridge that
 // dies (its output closes) or answers nonsense makes that call fail (0) and is ended, and so does
 // one whose call has not returned within TC400_PONTE_LIMITE_MS (default five minutes: a guard
 // against a library that never answers, not a wait of ours); every later call then fails at once,
-// so a collection ends cut short, as on a cut link.
+// and Falha says what happened, so that the caller reports it instead of taking it for a terminal
+// that answered 0.
 //
 // TC400_PONTE_LANCADOR names a command put before the bridge (e.g. "qemu-i386 -L /", to run a
 // 32-bit Linux bridge from this 64-bit program in the tests).
@@ -42,17 +43,28 @@ public:
     /// The library file the bridge loaded.
     const QString& Biblioteca() const { return biblioteca_; }
 
+    /// Once the bridge has failed, the report for the operator, in the chosen language, of what
+    /// happened: the library ended unexpectedly, answered nonsense, or did not answer within the
+    /// guard. Nothing while it serves.
+    const std::optional<QString>& Falha() const { return falha_; }
+
 private:
+    /// How a bridge fails a call.
+    enum class Defeito { Terminou, Disparate, SemResposta };
+
     explicit PonteTc400(std::chrono::milliseconds limite) : limite_(limite) {}
+    /// The answer to a request of `esperada`; nothing, with `*defeito` saying why, when none came.
     std::optional<tc400::ponte::Resposta> LeResposta(tc400::ponte::Chamada esperada,
                                                      std::size_t cargaMaxima,
-                                                     const QDeadlineTimer& prazo);
-    void Abandona();
+                                                     const QDeadlineTimer& prazo, Defeito* defeito);
+    /// Ends the bridge that failed with `defeito`, and notes the report.
+    void Abandona(Defeito defeito);
 
     std::unique_ptr<ProcessoDaPonte> processo_;
     std::chrono::milliseconds limite_;
     QString biblioteca_;
     bool falhou_ = false;
+    std::optional<QString> falha_;
     std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own
     std::vector<tc400::ponte::Chamada> adiadas_;
     std::vector<std::uint8_t> entrada_;

@@ -32,6 +32,11 @@ void Conecta(qint32 terminal, const Configuracoes& configuracoes) {
         const QByteArray endereco = CodificaAnsi(configuracoes.ip);
         CKT_RegisterNet(terminal, endereco.constData());
     }
+    // The answer is ignored, but a library that failed instead of answering is not a link that
+    // did not open: nothing after this could reach the terminal.
+    if (const auto falha = FalhaDaBibliotecaTc400()) {
+        RelataErro(*falha);
+    }
     Aguarda(kPausaDepoisDoRegistro);
 }
 

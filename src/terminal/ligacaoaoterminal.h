@@ -6,7 +6,8 @@
 class LigacaoAoTerminal {
 public:
     /// Registers the terminal with the terminal library; reports nothing (a failed link shows in
-    /// the next call that talks to the terminal).
+    /// the next call that talks to the terminal), unless the library itself failed: that ends the
+    /// program with the error report.
     virtual void Conectar() = 0;
     /// Releases the registration; reports nothing.
     virtual void Desconectar() = 0;

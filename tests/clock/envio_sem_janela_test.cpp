@@ -1,5 +1,6 @@
 // The clock push apart from its window, against a fake terminal library that records its calls
-// and a clock the test sets: a push whose pause crosses midnight.
+// and a clock the test sets: a push whose pause crosses midnight, and a library that fails rather
+// than answers.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "ambiente_do_programa.h"
 #include "clock/enviodorelogio.h"
+#include "platform/programa.h"
 #include "platform/relogio.h"
 #include "sdk/tc400.h"
 #include "tc400_falso.h"
@@ -108,5 +110,57 @@ TEST_F(EnvioSemJanela, DataDoNovoDiaRecusadaNaoLevaAHora) {
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_EQ(mensagens_[0].texto, "Houve um erro na comunicação");
 }
+
+// A library that failed rather than answered (behind a bridge that died or went silent) is no
+// terminal that refused: after the push's own box, if it got that far, the report tells what
+// happened, and the program ends with status 1.
+struct Quebra {
+    const char* nome;
+    const char* chamada;  // the call at which the library fails
+    std::vector<std::string> chamadas;
+    std::vector<QString> mensagens;
+};
+
+void PrintTo(const Quebra& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class BibliotecaQueFalhaNoEnvio : public EnvioSemJanela,
+                                  public ::testing::WithParamInterface<Quebra> {};
+
+const QString kFalha = QStringLiteral(
+    "A biblioteca do terminal terminou de forma inesperada (/pasta/libtc400.so). Tente de novo.");
+
+TEST_P(BibliotecaQueFalhaNoEnvio, CaixaDoEnvioEDepoisORelato) {
+    const Quebra& caso = GetParam();
+    RelogioLe({Momento("2026-06-10 10:00:00.000")});
+    falso_.aoChamar = [&](const std::string& chamada) {
+        if (chamada.rfind(caso.chamada, 0) == 0) falso_.falhaDaBiblioteca = kFalha;
+    };
+
+    EXPECT_EQ(StatusDoFim([] { EnviaDataEHora(frmCONFIG::Carrega(), kTerminal); }), 1);
+
+    EXPECT_EQ(falso_.chamadas, caso.chamadas);
+    std::vector<QString> mensagens;
+    for (const auto& mensagem : mensagens_) {
+        EXPECT_EQ(mensagem.icone, Icone::Erro);
+        mensagens.push_back(mensagem.texto);
+    }
+    EXPECT_EQ(mensagens, caso.mensagens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BibliotecaQueFalhaNoEnvio,
+    ::testing::Values(
+        // At the connection: nothing after it could reach the terminal.
+        Quebra{"NoRegistro", "CKT_RegisterNet", {"CKT_RegisterNet 12 "}, {kFalha}},
+        Quebra{"NaData",
+               "CKT_SetDeviceDate",
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 6 10", "CKT_UnregisterSnoNet 12"},
+               {"Houve um erro na comunicação", kFalha}},
+        Quebra{"NaHora",
+               "CKT_SetDeviceTime",
+               {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 6 10",
+                "CKT_SetDeviceTime 12 10 0 0", "CKT_UnregisterSnoNet 12"},
+               {"Houve um erro na comunicação", kFalha}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -316,4 +316,61 @@ INSTANTIATE_TEST_SUITE_P(
         Falha{"terminal_negativo", nullptr, -12, false, "(-12)", true, 0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A library that failed rather than answered (behind a bridge that died, answered nonsense or went
+// silent) fails its calls with 0, as a cut link does, but is no cut link: the operator hears of it,
+// with the lines written whole and the terminal never asked to erase; failed at the clear request
+// itself, every line is whole and the report says the terminal may not have erased.
+struct MomentoDaQuebra {
+    const char* nome;
+    const char* chamada;  // the call at which the library fails
+    int vez;              // which of its calls, from 1
+    int linhas;
+    bool limpeza;  // the terminal was asked to erase
+};
+
+void PrintTo(const MomentoDaQuebra& m, std::ostream* os) { *os << m.nome; }
+
+class BibliotecaQueFalha : public ColetaSemJanela,
+                           public ::testing::WithParamInterface<MomentoDaQuebra> {};
+
+TEST_P(BibliotecaQueFalha, RelataSemApagarOQueNaoFoiGravado) {
+    const MomentoDaQuebra& caso = GetParam();
+    const QString falha = QStringLiteral(
+        "A biblioteca do terminal terminou de forma inesperada (/pasta/libtc400.so). Tente de "
+        "novo.");
+    falso_.registros = RegistrosFalsos(7);
+    falso_.porLote = 3;
+    int vezes = 0;
+    falso_.aoChamar = [&](const std::string& chamada) {
+        if (chamada.rfind(caso.chamada, 0) == 0 && ++vezes == caso.vez) {
+            falso_.falhaDaBiblioteca = falha;
+        }
+    };
+
+    const std::optional<QString> relato = Executa();
+
+    ASSERT_TRUE(relato.has_value());
+    EXPECT_TRUE(relato->startsWith(falha)) << relato->toStdString();
+    EXPECT_TRUE(relato->endsWith(caso.limpeza ? "mas o equipamento pode não as ter apagado."
+                                              : "A coleta foi interrompida. Nenhuma batida foi "
+                                                "apagada do equipamento."))
+        << relato->toStdString();
+    EXPECT_EQ(Linhas(), LinhasDe(caso.linhas));
+    EXPECT_EQ(vista_.gravados, caso.linhas);
+    EXPECT_EQ(Chamadas("CKT_ClearClockingRecord"), caso.limpeza ? 1 : 0);
+    EXPECT_EQ(falso_.chamadas.back(), "Desconectar");
+    EXPECT_EQ(falso_.LotesPendentes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BibliotecaQueFalha,
+    ::testing::Values(
+        MomentoDaQuebra{"no_inicio", "CKT_GetClockingRecordEx", 1, 0, false},
+        MomentoDaQuebra{"no_primeiro_poll", "CKT_GetClockingRecordProgress", 1, 0, false},
+        MomentoDaQuebra{"no_segundo_poll", "CKT_GetClockingRecordProgress", 2, 3, false},
+        // The batch was written; the next poll fails at once.
+        MomentoDaQuebra{"na_devolucao_do_lote", "CKT_FreeMemory", 1, 3, false},
+        MomentoDaQuebra{"na_limpeza", "CKT_ClearClockingRecord", 1, 7, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 }  // namespace

@@ -124,6 +124,7 @@ TEST_P(FuncaoAusente, SoOChamadoEncerraNomeandoAFuncao) {
     EXPECT_EQ(CKT_RegisterNet(kTerminal, simulador_.Host().c_str()), 1);
     EXPECT_EQ(CKT_SetDeviceDate(kTerminal, 2026, 12, 16), 1);
     EXPECT_TRUE(mensagens_.empty());
+    EXPECT_EQ(FalhaDaBibliotecaTc400(), std::nullopt) << "a library that serves has not failed";
     EXPECT_EQ(StatusDoFim([] { CKT_ClearClockingRecord(kTerminal, 0, 0); }), 1);
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_TRUE(mensagens_[0].texto.contains("CKT_ClearClockingRecord"))
@@ -158,5 +159,57 @@ TEST_P(FuncaoAusente, SemFreeMemoryOPrimeiroLoteDevolvidoEncerra) {
 
 INSTANTIATE_TEST_SUITE_P(Caminhos, FuncaoAusente, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PelaPonte" : "EmProcesso"; });
+
+// A bridge that fails a call: the call answers 0 as a terminal that did not answer would, and so
+// does every later one, at once; FalhaDaBibliotecaTc400 then tells the operator what happened and
+// names the library, so that the caller reports it instead of ending silently.
+struct PonteQueFalha {
+    const char* nome;
+    const char* modo;  // of ponte_falsa
+    QString diz;
+};
+
+void PrintTo(const PonteQueFalha& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class FalhaDaPonte : public AmbienteDoPrograma,
+                     public ::testing::WithParamInterface<PonteQueFalha> {
+protected:
+    void TearDown() override {
+        qunsetenv("TC400_PONTE_LANCADOR");
+        qunsetenv("TC400_PONTE_LIMITE_MS");
+        AmbienteDoPrograma::TearDown();
+    }
+};
+
+TEST_P(FalhaDaPonte, ChamadasFalhamEARelatoDizOQueHouve) {
+    const PonteQueFalha& caso = GetParam();
+    PoeBibliotecaNaPasta();
+    UsaPonte();
+    qputenv("TC400_PONTE_LANCADOR", QByteArray(PONTE_FALSA " ") + caso.modo);
+    qputenv("TC400_PONTE_LIMITE_MS", "300");
+
+    EXPECT_EQ(FalhaDaBibliotecaTc400(), std::nullopt);
+    EXPECT_EQ(CKT_RegisterNet(kTerminal, "127.0.0.1"), 0);
+    const std::optional<QString> falha = FalhaDaBibliotecaTc400();
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_TRUE(falha->startsWith(caso.diz + " (/biblioteca/falsa/libtc400.so)."))
+        << falha->toStdString();
+    EXPECT_TRUE(falha->contains("reinstale a biblioteca tc400")) << falha->toStdString();
+
+    std::int32_t handle = 0;
+    EXPECT_EQ(CKT_GetClockingRecordEx(kTerminal, &handle), 0);
+    EXPECT_EQ(FalhaDaBibliotecaTc400(), falha);
+    EXPECT_TRUE(mensagens_.empty()) << "the caller reports it, when it knows what was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalhaDaPonte,
+    ::testing::Values(PonteQueFalha{"Terminou", "termina",
+                                    "A biblioteca do terminal terminou de forma inesperada"},
+                      PonteQueFalha{"RespostaSemSentido", "disparate",
+                                    "A biblioteca do terminal deu uma resposta sem sentido"},
+                      PonteQueFalha{"SemResposta", "cala",
+                                    "A biblioteca do terminal não respondeu em 0.3 segundos"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
 
@@ -131,6 +132,46 @@ void ProgramaReal::ExecutaAteOFim(int numero, const QStringList& ambiente, int l
     ASSERT_TRUE(programa->waitForFinished(limiteMs)) << "the program did not end";
     EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+}
+
+QByteArray ProgramaReal::ExecutaAteORelato(int numero, const ServidorX& servidorX,
+                                           const QStringList& ambiente) {
+    auto programa = Executa(
+        numero, QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()} + ambiente);
+    return RelatoDe(*programa, servidorX);
+}
+
+QByteArray ProgramaReal::RelatoDe(QProcess& programa, const ServidorX& servidorX) {
+    // The report's line comes out before its box is shown.
+    QByteArray erros;
+    QByteArray relato;
+    QElapsedTimer espera;
+    espera.start();
+    while (relato.isEmpty() && programa.state() == QProcess::Running &&
+           espera.elapsed() < 120'000) {
+        programa.waitForReadyRead(1000);
+        erros += programa.readAllStandardError();
+        for (const QByteArray& linha : erros.split('\n')) {
+            // Only whole lines: the last piece may still be growing.
+            if (linha.startsWith("comunicador: ") && erros.contains(linha + '\n')) relato = linha;
+        }
+    }
+    EXPECT_FALSE(relato.isEmpty()) << "no report; standard error: " << erros.toStdString();
+    if (relato.isEmpty()) {
+        programa.kill();
+        programa.waitForFinished();
+        return relato;
+    }
+    EXPECT_EQ(programa.state(), QProcess::Running) << "no box waited for the operator";
+    EXPECT_TRUE(servidorX.RespondeCaixa(programa)) << "the program did not end on the box";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 1);
+    return relato;
+}
+
+bool ProgramaReal::TemServidorX() {
+    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
+           !QStandardPaths::findExecutable("xdotool").isEmpty();
 }
 
 QString ProgramaReal::Armazem(int numero) const {

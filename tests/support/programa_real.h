@@ -67,6 +67,18 @@ protected:
     /// Runs to its end (hang guard of `limiteMs`) and expects a normal end with status 0.
     void ExecutaAteOFim(int numero, const QStringList& ambiente = {}, int limiteMs = 120'000);
 
+    /// Runs `comunicador numero COL` on the X server `servidorX`, with `ambiente` added, until its
+    /// error report (RelatoDe).
+    QByteArray ExecutaAteORelato(int numero, const ServidorX& servidorX,
+                                 const QStringList& ambiente = {});
+    /// Waits for the error report of `programa`, started on `servidorX` (QT_QPA_PLATFORM=xcb and
+    /// its DISPLAY), and presses Enter on the box as the operator would. The report's line on
+    /// standard error; empty when the program ended without one. Expects the box to hold the
+    /// program until answered, and a normal end with status 1 after it.
+    static QByteArray RelatoDe(QProcess& programa, const ServidorX& servidorX);
+    /// Whether this machine has what ServidorX needs to answer a report (Xvfb, xdotool).
+    static bool TemServidorX();
+
     /// What terminal `numero` still holds, as "person;date" lines.
     std::vector<std::string> RegistrosNoTerminal(int numero) const;
     /// The export lines of everything terminal `numero` holds now, in its order.

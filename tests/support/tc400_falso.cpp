@@ -20,7 +20,7 @@ std::array<std::uint8_t, 40> Tc400Falso::Bytes(const Registro& r) {
 std::int32_t Tc400Falso::Anota(const std::string& funcao, const std::string& argumentos) {
     chamadas.push_back(argumentos.empty() ? funcao : funcao + " " + argumentos);
     if (aoChamar) aoChamar(chamadas.back());
-    return falham.count(funcao) ? 0 : 1;
+    return falham.count(funcao) || falhaDaBiblioteca ? 0 : 1;
 }
 
 FuncoesTc400 Tc400Falso::Tabela() {
@@ -93,6 +93,7 @@ FuncoesTc400 Tc400Falso::Tabela() {
         return Anota("CKT_ClearClockingRecord",
                      to_string(t) + " " + to_string(a) + " " + to_string(b));
     };
+    f.Falha = [this] { return falhaDaBiblioteca; };
     return f;
 }
 

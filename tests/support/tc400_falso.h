@@ -50,6 +50,10 @@ public:
     std::optional<std::int32_t> totalInformado;
     /// Called after each call is recorded, with its line: lets a test act in the middle of a run.
     std::function<void(const std::string&)> aoChamar;
+    /// Once set, the library has failed as one behind a bridge that died does, this text its
+    /// report (FalhaDaBibliotecaTc400): the call that set it (from aoChamar) and every later one
+    /// answer 0.
+    std::optional<QString> falhaDaBiblioteca;
 
     /// The nine functions bound to this object; it must outlive their use.
     FuncoesTc400 Tabela();

@@ -7,7 +7,9 @@
 //   imprime              every call prints a line on standard output, as a debug printf does
 //   lote-sem-endereco=N  poll N reports its batch's count with the address left at 0, the
 //                        batch handed back to the stand-in first
+//   poll-quebra=N        poll N crashes the process (SIGSEGV), as a library's fault would
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@ struct Travessuras {
     long pollLentoMs = 0;
     bool imprime = false;
     long loteSemEndereco = 0;
+    long pollQuebra = 0;
 };
 
 const Travessuras& Pedidas() {
@@ -49,6 +52,7 @@ const Travessuras& Pedidas() {
             if (nome == "poll-lento") t.pollLentoMs = numero;
             if (nome == "imprime") t.imprime = true;
             if (nome == "lote-sem-endereco") t.loteSemEndereco = numero;
+            if (nome == "poll-quebra") t.pollQuebra = numero;
             inicio = fim + 1;
         }
         return t;
@@ -105,6 +109,7 @@ EXPORTA std::int32_t CKT_CHAMADA CKT_GetClockingRecordProgress(std::int32_t hand
         std::fflush(stderr);
         std::this_thread::sleep_for(std::chrono::milliseconds(Pedidas().pollLentoMs));
     }
+    if (polls == Pedidas().pollQuebra) std::raise(SIGSEGV);
     const std::int32_t resultado = Real<ckt::GetClockingRecordProgress>(
         "CKT_GetClockingRecordProgress")(handle, total, quantidade, lote);
     if (polls == Pedidas().loteSemEndereco && *lote != 0) {

@@ -1,8 +1,8 @@
 // The real program with a terminal library that misbehaves as one we did not write may
 // (tests/support/tc400_travessa.cpp), in process and through the bridge: the bridge must end a run
 // no sooner and no worse than the same library in process would. A slow poll, a library that
-// prints, a count without a batch; and a program killed during a call must not leave its bridge
-// holding the link.
+// prints, a count without a batch, a library that crashes or never answers (reported); and a
+// program killed during a call must not leave its bridge holding the link.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -153,9 +153,67 @@ TEST_P(BibliotecaTravessaPorCaminho, LoteSemEnderecoTerminaComoPollQueFalha) {
     EXPECT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas_.size());
 }
 
+// A library that crashes in its third poll. In process it takes the program with it, which the
+// operator sees; through the bridge the program outlives it and must not end as if a link had
+// been cut: the report names the library and what happened, the two batches before it are whole,
+// and nothing is erased.
+TEST_P(BibliotecaTravessaPorCaminho, BibliotecaQueQuebraNaoPassaCalada) {
+    Prepara(GetParam());
+    ambiente_ << "TC400_TRAVESSURA=poll-quebra=3";
+
+    if (GetParam() == Caminho::EmProcesso) {
+        auto programa = Executa(kTerminal, ambiente_);
+        ASSERT_TRUE(programa->waitForFinished(120'000)) << "the program did not end";
+        EXPECT_EQ(programa->exitStatus(), QProcess::CrashExit);
+        // Its lines waited in memory for their write: a crash loses them, whole.
+        const auto linhas = Linhas();
+        EXPECT_EQ(linhas,
+                  std::vector<std::string>(esperadas_.begin(), esperadas_.begin() + linhas.size()));
+    } else {
+        if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+        teste::ServidorX servidorX;
+        std::string erro;
+        ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+
+        const QByteArray relato = ExecutaAteORelato(kTerminal, servidorX, ambiente_);
+
+        EXPECT_TRUE(relato.contains("A biblioteca do terminal terminou de forma inesperada (" +
+                                    (app_ + "libtc400.so").toUtf8() + ")"))
+            << relato.toStdString();
+        EXPECT_TRUE(relato.endsWith("Nenhuma batida foi apagada do equipamento."))
+            << relato.toStdString();
+        EXPECT_EQ(Linhas(), std::vector<std::string>(esperadas_.begin(), esperadas_.begin() + 200));
+    }
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas_.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Caminhos, BibliotecaTravessaPorCaminho,
                          ::testing::Values(Caminho::EmProcesso, Caminho::PelaPonte),
                          [](const auto& info) { return NomeDoCaminho(info.param); });
+
+// A library that never answers its first poll: past the guard (TC400_PONTE_LIMITE_MS), the
+// program ends the bridge and reports it, rather than ending as a cut link does.
+TEST_F(BibliotecaTravessa, BibliotecaQueNaoRespondeERelatada) {
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    teste::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+    Prepara(Caminho::PelaPonte);
+    ambiente_ << "TC400_TRAVESSURA=poll-lento=60000"
+              << "TC400_PONTE_LIMITE_MS=2000";
+
+    const QByteArray relato = ExecutaAteORelato(kTerminal, servidorX, ambiente_);
+
+    EXPECT_TRUE(relato.contains("A biblioteca do terminal não respondeu em 2 segundos (" +
+                                (app_ + "libtc400.so").toUtf8() + ")"))
+        << relato.toStdString();
+    EXPECT_TRUE(relato.endsWith("Nenhuma batida foi apagada do equipamento."))
+        << relato.toStdString();
+    EXPECT_THAT(Linhas(), IsEmpty());
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas_.size());
+}
 
 // The main application may kill the program in the middle of a call: the bridge, still inside the
 // library, must go with it instead of holding the link until the library returns.

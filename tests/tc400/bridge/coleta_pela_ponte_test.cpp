@@ -1,7 +1,7 @@
 // The real program collecting through the bridge, against the simulator: every line exact and the
 // terminal cleared; a bridge killed or frozen in the middle of a download, which must end the run
-// as a cut link does (whole lines, nothing erased, status 0, no hang); and the 32-bit bridge with
-// the 32-bit library, run under qemu-i386, which the 64-bit program finds by itself.
+// with the error report (whole lines, nothing erased, status 1, no hang); and the 32-bit bridge
+// with the 32-bit library, run under qemu-i386, which the 64-bit program finds by itself.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,27 +45,46 @@ TEST_F(ColetaPelaPonte, TodasAsLinhasExatasETerminalApagado) {
 }
 
 // SIGKILL: the bridge dies. SIGSTOP: it stops answering, and the program gives up on it after
-// the guard against a library that never answers (TC400_PONTE_LIMITE_MS), then ends it.
-class PonteInterrompida : public ColetaPelaPonte, public ::testing::WithParamInterface<int> {};
+// the guard against a library that never answers (TC400_PONTE_LIMITE_MS), then ends it. Either
+// way the library failed, which is no cut link: the operator gets the report (status 1), the
+// lines written stay whole, and nothing is erased.
+struct Interrupcao {
+    int sinal;
+    const char* relato;  // what the report says happened
+};
 
-TEST_P(PonteInterrompida, ColetaTerminaComoLigacaoCortada) {
+void PrintTo(const Interrupcao& caso, std::ostream* saida) {
+    *saida << (caso.sinal == SIGKILL ? "SIGKILL" : "SIGSTOP");
+}
+
+class PonteInterrompida : public ColetaPelaPonte,
+                          public ::testing::WithParamInterface<Interrupcao> {};
+
+TEST_P(PonteInterrompida, ColetaTerminaComRelatoSemApagar) {
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    teste::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
     PoePonteNaPasta();
     // A slow terminal: a batch every 30 ms, so the download lasts over a second.
     auto& terminal = IniciaTerminal(kTerminal, 4000, {"--batch", "100", "--fault", "delay-ms=30"});
     const auto esperadas = LinhasEsperadas(kTerminal);
 
     auto programa =
-        Executa(kTerminal, {"TC400_PONTE=1", "TC400_TIMEOUT_MS=500", "TC400_PONTE_LIMITE_MS=2000"});
+        Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela(), "TC400_PONTE=1",
+                            "TC400_TIMEOUT_MS=500", "TC400_PONTE_LIMITE_MS=2000"});
     ASSERT_TRUE(terminal.EsperaComando("download", std::chrono::seconds(30)));
     const pid_t ponte = Filho(programa->processId());
     ASSERT_GT(ponte, 0) << "the bridge is not running";
-    ASSERT_EQ(::kill(ponte, GetParam()), 0);
+    ASSERT_EQ(::kill(ponte, GetParam().sinal), 0);
 
-    ASSERT_TRUE(programa->waitForFinished(60'000)) << "the program hung on its bridge";
-    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+    const QByteArray relato = RelatoDe(*programa, servidorX);
     ::kill(ponte, SIGKILL);  // should the program have left it stopped
 
+    EXPECT_TRUE(relato.contains(GetParam().relato)) << relato.toStdString();
+    EXPECT_TRUE(relato.contains((app_ + "libtc400.so").toUtf8())) << relato.toStdString();
+    EXPECT_TRUE(relato.endsWith("Nenhuma batida foi apagada do equipamento."))
+        << relato.toStdString();
     const auto linhas = Linhas();
     EXPECT_LT(linhas.size(), esperadas.size());
     EXPECT_EQ(linhas,
@@ -75,10 +94,12 @@ TEST_P(PonteInterrompida, ColetaTerminaComoLigacaoCortada) {
     EXPECT_EQ(RegistrosNoTerminal(kTerminal).size(), esperadas.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, PonteInterrompida, ::testing::Values(SIGKILL, SIGSTOP),
+INSTANTIATE_TEST_SUITE_P(Sinais, PonteInterrompida,
+                         ::testing::Values(Interrupcao{SIGKILL, "terminou de forma inesperada"},
+                                           Interrupcao{SIGSTOP, "não respondeu em 2 segundos"}),
                          [](const auto& info) {
-                             return info.param == SIGKILL ? std::string("Morta")
-                                                          : std::string("Parada");
+                             return info.param.sinal == SIGKILL ? std::string("Morta")
+                                                                : std::string("Parada");
                          });
 
 #ifdef PONTE_I386
