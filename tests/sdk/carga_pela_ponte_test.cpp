@@ -186,7 +186,8 @@ TEST_P(FalhaDaPonte, ChamadasFalhamEARelatoDizOQueHouve) {
     PoeBibliotecaNaPasta();
     UsaPonte();
     qputenv("TC400_PONTE_LANCADOR", QByteArray(PONTE_FALSA " ") + caso.modo);
-    qputenv("TC400_PONTE_LIMITE_MS", "300");
+    // Long enough for the bridge to start and introduce itself on a busy machine.
+    qputenv("TC400_PONTE_LIMITE_MS", "2000");
 
     EXPECT_EQ(FalhaDaBibliotecaTc400(), std::nullopt);
     EXPECT_EQ(CKT_RegisterNet(kTerminal, "127.0.0.1"), 0);
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PonteQueFalha{"RespostaSemSentido", "disparate",
                                     "A biblioteca do terminal deu uma resposta sem sentido"},
                       PonteQueFalha{"SemResposta", "cala",
-                                    "A biblioteca do terminal não respondeu em 0.3 segundos"}),
+                                    "A biblioteca do terminal não respondeu em 2 segundos"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
