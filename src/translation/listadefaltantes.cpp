@@ -48,6 +48,13 @@ bool TravaSemDemora(ArquivoDeAcrescimo& lista) {
 
 }  // namespace
 
+void EsqueceTextosFaltantesDaExecucao() {
+    Memoria& memoria = MemoriaDoProcesso();
+    std::lock_guard trava(memoria.guarda);
+    memoria.linhas.clear();
+    memoria.listasOcupadas.clear();
+}
+
 QString CaminhoDaListaDeFaltantes() { return CaminhoApp + QStringLiteral("korvalen-trad.txt"); }
 
 bool RegistraTextoFaltante(const QString& janela, const QString& texto) {

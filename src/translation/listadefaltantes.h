@@ -19,3 +19,6 @@ QString CaminhoDaListaDeFaltantes();
 /// second, once per run; a handle that shares no writing not at all); a list past 1 MiB is left
 /// alone.
 bool RegistraTextoFaltante(const QString& janela, const QString& texto);
+
+/// Test seam: forgets what this process recorded or found busy, as a new run would start.
+void EsqueceTextosFaltantesDaExecucao();

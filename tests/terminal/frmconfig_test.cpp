@@ -438,7 +438,9 @@ TEST_F(JanelaDeConfiguracoes, TextosEmInglesEEspanhol) {
     };
     for (const TextosNoIdioma& textos : idiomas) {
         SCOPED_TRACE(textos.idioma);
+        // Each language as a run of its own, which finds the list empty.
         QFile::remove(CaminhoDaListaDeFaltantes());
+        EsqueceTextosFaltantesDaExecucao();
         mensagens_.clear();
         EscolheIdioma(textos.idioma);
         GravaBytes(Arquivo(), " 0 \r\nTipo\r\nPorta\r\n");

@@ -1,7 +1,7 @@
 #include "translation/traduz.h"
 
 #include <QHash>
-#include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -131,7 +131,10 @@ TEST_F(TraducaoDeTexto, LinhaJaPresenteDeOutraFormaNaoSeRepete) {
 }
 
 // The main application may collect from several terminals at once: runs that meet the same missing
-// texts at the same moment record each line once, whole, and lose none of one another's.
+// texts at the same moment record each line once, whole, and lose none of one another's. The list
+// is best effort (a run that found it locked too long leaves it alone), so what is promised is for
+// the lines a registration reported written: each is there once, and nothing else is but whole,
+// expected lines.
 TEST_F(TraducaoDeTexto, ExecucoesParalelasRegistramCadaLinhaUmaVezInteira) {
     constexpr int kExecucoes = 6;
     constexpr int kTextos = 150;
@@ -142,22 +145,24 @@ TEST_F(TraducaoDeTexto, ExecucoesParalelasRegistramCadaLinhaUmaVezInteira) {
             esperadas.insert(QStringLiteral(";texto %1 da execucao %2").arg(t).arg(e));
         }
     }
-    std::atomic<int> falhas{0};
+    std::mutex guardaDasGravadas;
+    std::set<QString> gravadas;
     std::vector<std::thread> execucoes;
     for (int e = 0; e < kExecucoes; ++e) {
-        execucoes.emplace_back([&falhas, e] {
+        execucoes.emplace_back([&guardaDasGravadas, &gravadas, e] {
             for (int t = 0; t < kTextos; ++t) {
-                if (!RegistraTextoFaltante(QStringLiteral("frmCOLETA"),
-                                           QStringLiteral("texto comum %1").arg(t)) ||
-                    !RegistraTextoFaltante(
-                        QString(), QStringLiteral("texto %1 da execucao %2").arg(t).arg(e))) {
-                    ++falhas;
-                }
+                const QString comum = QStringLiteral("texto comum %1").arg(t);
+                const QString propria = QStringLiteral("texto %1 da execucao %2").arg(t).arg(e);
+                const bool comumGravada = RegistraTextoFaltante(QStringLiteral("frmCOLETA"), comum);
+                const bool propriaGravada = RegistraTextoFaltante(QString(), propria);
+                std::lock_guard trava(guardaDasGravadas);
+                if (comumGravada) gravadas.insert(QStringLiteral("frmCOLETA;") + comum);
+                if (propriaGravada) gravadas.insert(u';' + propria);
             }
         });
     }
     for (auto& execucao : execucoes) execucao.join();
-    EXPECT_EQ(falhas, 0);
+    ASSERT_FALSE(gravadas.empty());
 
     const QByteArray bytes = ListaDeFaltantes();
     ASSERT_TRUE(bytes.endsWith("\r\n"));
@@ -168,9 +173,13 @@ TEST_F(TraducaoDeTexto, ExecucoesParalelasRegistramCadaLinhaUmaVezInteira) {
         ASSERT_TRUE(pecas[i].endsWith('\r')) << pecas[i].toStdString();
         linhas.insert(QString::fromLatin1(pecas[i].chopped(1)));
     }
-    EXPECT_EQ(linhas.size(), esperadas.size());
-    for (const QString& linha : esperadas) {
+    for (const QString& linha : linhas) {
+        EXPECT_EQ(esperadas.count(linha), 1u) << "unexpected line: " << linha.toStdString();
         EXPECT_EQ(linhas.count(linha), 1u) << linha.toStdString();
+    }
+    for (const QString& linha : gravadas) {
+        EXPECT_EQ(linhas.count(linha), 1u) << "reported written, not in the list: "
+                                           << linha.toStdString();
     }
 }
 
