@@ -11,7 +11,7 @@ of the window, over another or across a frame's border, or the window is not lai
 the scale asked for. Each is saved as build-windows/shots/<window>-<LogPixels>.png.
 
     escalas.py --app build-windows/app --simulador build/app/tc400-terminal --shots DIR
-        [--dpi 120 ...] [frmconfig|frmenvio|frmcoleta|relatorio ...]
+        [--dpi 120 --dpi 144 ...] [frmconfig|frmenvio|frmcoleta|relatorio ...]
 
 Prints one line a window and scale; exits 1 when any failed."""
 
@@ -196,8 +196,8 @@ def main():
     parser.add_argument("--app", required=True, help="the test folder, build-windows/app")
     parser.add_argument("--simulador", required=True)
     parser.add_argument("--shots", required=True)
-    parser.add_argument("--dpi", type=int, nargs="+", default=DPIS,
-                        help="the LogPixels values to try (default: %(default)s)")
+    parser.add_argument("--dpi", type=int, action="append",
+                        help=f"a LogPixels value to try, once each (default: {DPIS})")
     parser.add_argument("nomes", nargs="*", help="only these windows")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
@@ -205,7 +205,7 @@ def main():
     opcoes.shots = os.path.abspath(opcoes.shots)
     os.makedirs(opcoes.shots, exist_ok=True)
     falhas = []
-    for dpi in opcoes.dpi:
+    for dpi in opcoes.dpi or DPIS:
         for passo in JANELAS:
             if opcoes.nomes and passo.__name__ not in opcoes.nomes:
                 continue
