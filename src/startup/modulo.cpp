@@ -12,6 +12,7 @@
 #include "platform/codigoansi.h"
 #include "platform/conversoes.h"
 #include "platform/formatoregional.h"
+#include "platform/leiautedasjanelas.h"
 #include "platform/linhadecomando.h"
 #include "platform/programa.h"
 #include "startup/split.h"
@@ -104,6 +105,8 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     const QString argumentos = TextoDosArgumentos(argc, argv);
 
     QApplication aplicacao(argc, argv);
+    // Only for the checks of the windows at several display scales; unset, it does nothing.
+    RegistraLeiauteSePedido();
     Main(QCoreApplication::applicationDirPath(), argumentos);
     if (!HaJanelaAberta()) {
         return 0;

@@ -93,15 +93,16 @@ def caminho_wine(caminho):
 
 class Mundo:
     """One check's world: a display, a wine prefix of its own, a copy of the program folder, a
-    simulator, processes. `usuarios`: the users' layout instead of the test folder."""
+    simulator, processes. `usuarios`: the users' layout instead of the test folder; `tela`: the
+    screen's width and height (the harness's own if not given)."""
 
-    def __init__(self, opcoes, nome, usuarios=False):
+    def __init__(self, opcoes, nome, usuarios=False, tela=None):
         self.opcoes = opcoes
         self.nome = nome
         self.pasta = tempfile.mkdtemp(prefix=f"comunicador-windows-{nome}-")
         self.processos = Processes()
         rc = os.path.join(RAIZ, "tests", "e2e", "openbox-rc.xml")
-        self.tela = Display(self.processos, os.path.join(self.pasta, "x"), rc)
+        self.tela = Display(self.processos, os.path.join(self.pasta, "x"), rc, tela)
         self.janelas = Windows(self.tela)
         self.prefixo = os.path.join(self.pasta, "wine")
         subprocess.run(["bash", PREFIXO, "copia", self.prefixo], check=True, timeout=1800)

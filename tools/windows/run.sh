@@ -2,7 +2,8 @@
 # ./run windows: the program built for 64-bit Windows here, its tests run under wine64, the
 # folder we ship (build-windows/comunicador/ and its zip), the black-box scenarios of tests/e2e
 # against the Windows build, and the checks of the real program under wine that only Windows has
-# (tools/windows/caixa_preta.py), all against the simulator: in the test folder build-windows/app/
+# (tools/windows/caixa_preta.py), the windows at the display scales Windows offers
+# (tools/windows/escalas.py), all against the simulator: in the test folder build-windows/app/
 # (the 64-bit stand-in library and bridge), and in the users' layout (the shipped folder with a
 # 32-bit library, reached through the 32-bit bridge under qemu-i386). Qt for Windows is built once
 # into a cache (tools/windows/qt.sh), the wine prefix made once and copied for every run
@@ -103,6 +104,14 @@ python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-te
     --travessa build-windows/tests/support/travessa/tc400.dll \
     --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
 anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
+
+passo "the windows and message boxes at 100, 125, 150 and 200 % display scaling (each in a prefix copy)"
+inicio_escalas=$SECONDS
+python3 tools/windows/escalas.py --app "$app" --simulador build/app/tc400-terminal \
+    --shots build-windows/shots | tee build-windows/escalas.txt
+anota "display scaling: the settings, clock push and collection windows and the message boxes at\
+ LogPixels 96, 120, 144 and 192, nothing cut, nothing overlapping ($((SECONDS - inicio_escalas)) s;\
+ screenshots <window>-<LogPixels>.png in build-windows/shots/)"
 
 echo
 echo "== summary ($((SECONDS - inicio)) s)"

@@ -30,9 +30,11 @@ class DisplayError(Exception):
 
 
 class Display:
-    """Starts Xvfb and openbox through `processes`; `home` is a private folder for their files."""
+    """Starts Xvfb and openbox through `processes`; `home` is a private folder for their files;
+    `size`, the screen's width and height in pixels (SCREEN_WIDTH by SCREEN_HEIGHT if not
+    given)."""
 
-    def __init__(self, processes, home, window_manager_rc):
+    def __init__(self, processes, home, window_manager_rc, size=None):
         self.home = home
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -41,8 +43,8 @@ class Display:
             # -displayfd lets the server pick a free display and tell which one.
             self._server = processes.start(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-dpi", "96", "-nolisten", "tcp",
-                 "-noreset"],
+                 "{}x{}x24".format(*(size or (SCREEN_WIDTH, SCREEN_HEIGHT))), "-dpi", "96",
+                 "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = None
