@@ -91,14 +91,15 @@ QString ProgramaProcurado(QStringView nome) {
 }
 
 // The program's name is read as Windows reads it when it starts a program. Inside quotes, blanks
-// belong to it ("C:\Arquivos de Programas\comunicador.exe" 12 COL). Without quotes the system tries
-// the line's text up to each blank in turn and runs the first that names a program file; the main
-// application may write such a path relative to its folder (Ponto Eletronico\comunicador.exe 12
-// COL), with "/" or "..". The process cannot see which file the system found, but it knows its own:
-// the first of those texts that names it is the name. A shorter one may name another program (a
-// "C:\Program.exe" before "C:\Program Files\..."), which the system would have run instead of this
-// one, so only this program's own file counts. When none names it (a folder other than the one
-// the main application started from), the rule of the C runtime: up to the first blank.
+// belong to it ("C:\Arquivos de Programas\comunicador.exe" 12 COL). Without quotes the system
+// tries the line's text up to each blank in turn and runs the first that names a program file;
+// the main application may write such a path relative to its own folder, with "/" or ".."
+// (Ponto Eletronico\comunicador.exe 12 COL). The process cannot see which file the system found,
+// but it knows its own: the first of those texts that names it is the name. A shorter text may
+// name some other file (a C:\Program.exe before C:\Program Files\...): had the system found it,
+// it would have run that instead, so only this program's own file counts. When no text names it
+// (a current folder other than the one the line was written for), the rule of the C runtime: up
+// to the first blank.
 qsizetype FimDoNome(QStringView linha, const QString& pastaAtual,
                     const NomeiaOPrograma& ehOPrograma) {
     if (linha.startsWith(u'"')) {
