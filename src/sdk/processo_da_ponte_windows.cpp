@@ -2,33 +2,55 @@
 
 #include <QProcess>
 
+#include "platform/tradutor.h"
+#include "sdk/inicio_suspenso_windows.h"
 #include "sdk/processo_da_ponte.h"
 
 namespace {
 
 // How long the bridge gets to end by itself once its input is closed.
 constexpr int kEsperaPeloFimMs = 3000;
-// How long the system may take to start it; its first words are awaited apart from this.
-constexpr int kEsperaPeloInicioMs = 30'000;
+
+struct Trabalho {
+    HANDLE handle;
+    DWORD falha;  // why there is none
+};
 
 // The job that holds every bridge of this program. Its one handle is the program's and is never
 // closed by hand nor inherited: when the program ends, however it ends (the main application may
 // end it with TerminateProcess in the middle of a call), the system closes the handle and ends the
 // bridge, which would otherwise hold the serial port or the link until the library returned.
-HANDLE TrabalhoDasPontes() {
-    static const HANDLE trabalho = [] {
+Trabalho TrabalhoDasPontes() {
+    static const Trabalho trabalho = [] {
         const HANDLE novo = ::CreateJobObjectW(nullptr, nullptr);
-        if (novo == nullptr) return HANDLE(nullptr);
+        if (novo == nullptr) return Trabalho{nullptr, ::GetLastError()};
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
         limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         if (!::SetInformationJobObject(novo, JobObjectExtendedLimitInformation, &limites,
                                        sizeof limites)) {
+            const DWORD falha = ::GetLastError();
             ::CloseHandle(novo);
-            return HANDLE(nullptr);
+            return Trabalho{nullptr, falha};
         }
-        return novo;
+        return Trabalho{novo, ERROR_SUCCESS};
     }();
     return trabalho;
+}
+
+// A bridge outside the job would outlive a program killed in a call, holding the serial port or
+// the link: rather no bridge. Windows 7 refuses the job to a program that runs in a job of its
+// own already (Windows 8 and later nest them).
+bool PoeNoTrabalhoDasPontes(HANDLE ponte, QString* erro) {
+    const Trabalho trabalho = TrabalhoDasPontes();
+    DWORD falha = trabalho.falha;
+    if (trabalho.handle != nullptr) {
+        if (::AssignProcessToJobObject(trabalho.handle, ponte)) return true;
+        falha = ::GetLastError();
+    }
+    *erro = TraduzNaPlataforma(QStringLiteral("o Windows não deixou pô-lo no grupo de processos "
+                                              "que o encerra junto com o programa")) +
+            QStringLiteral(": ") + qt_error_string(int(falha));
+    return false;
 }
 
 // QProcess holds the pipes and their overlapped reads and writes, which a deadline needs on
@@ -76,19 +98,8 @@ std::unique_ptr<ProcessoDaPonte> ProcessoDaPonte::Inicia(const QString& programa
                                                          QString* erro) {
     auto processo = std::make_unique<ProcessoWindows>();
     processo->processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo->processo_.start(programa, argumentos);
-    if (!processo->processo_.waitForStarted(kEsperaPeloInicioMs)) {
-        *erro = processo->processo_.errorString();
+    if (!IniciaSuspenso(processo->processo_, programa, argumentos, PoeNoTrabalhoDasPontes, erro)) {
         return nullptr;
-    }
-    // Without the job (a system that refuses it) the bridge still ends when its input closes,
-    // once the library returns.
-    const HANDLE ponte = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE,
-                                       DWORD(processo->processo_.processId()));
-    if (ponte != nullptr) {
-        if (const HANDLE trabalho = TrabalhoDasPontes())
-            ::AssignProcessToJobObject(trabalho, ponte);
-        ::CloseHandle(ponte);
     }
     return processo;
 }

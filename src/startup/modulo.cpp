@@ -100,11 +100,15 @@ bool HaJanelaAberta() {
 }
 
 int ProgramaPrincipal(int argc, char* argv[]) {
-    // The arguments exactly as the main application gave them, before Qt takes out its own
-    // options.
+    // The arguments exactly as the main application gave them.
     const QString argumentos = TextoDosArgumentos(argc, argv);
 
-    QApplication aplicacao(argc, argv);
+    // Qt reads options of its own among its arguments ("-platform nada" ends the process when no
+    // such platform exists), but every argument here is the main application's: Qt gets the
+    // program's name alone.
+    int argcDoQt = argc > 0 ? 1 : 0;
+    char* argvDoQt[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication aplicacao(argcDoQt, argvDoQt);
     // Only for the checks of the windows at several display scales; unset, it does nothing.
     RegistraLeiauteSePedido();
     Main(QCoreApplication::applicationDirPath(), argumentos);

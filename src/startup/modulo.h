@@ -4,19 +4,20 @@
 
 #include <QString>
 
-/// Runs the program: builds the application, runs Main with the executable's folder and the
-/// command line's argument text (TextoDosArgumentos), then
-/// runs the event loop for as long as the opened window lives. Returns the exit status: 0 when no
-/// window opened. Ends the program itself on a missing argument or a bad terminal number.
+/// Runs the program: builds the application (given the program's name alone: the arguments are
+/// never Qt's options), runs Main with the executable's folder and the command line's argument
+/// text (TextoDosArgumentos), then runs the event loop for as long as the opened window lives.
+/// Returns the exit status: 0 when no window opened. Ends the program itself on a missing argument
+/// or a bad terminal number.
 int ProgramaPrincipal(int argc, char* argv[]);
 
 /// The program folder for the executable's folder: in native separators, ending with one.
 QString PastaDoPrograma(const QString& pastaDoExecutavel);
 
 /// The startup, in the order the main application relies on: sets CaminhoApp, checks the ANSI code
-/// page's converter (the error report names the code page when the platform lacks it), cuts the argument
-/// text at single blanks, reads the language (so every message below is already translated),
-/// then:
+/// page's converter (the error report names the code page when the platform lacks it), cuts the
+/// argument text at single blanks, reads the language (so every message below is already
+/// translated), then:
 /// - fewer than two pieces: the error report with Traduz("Faltou parâmetros") (critical box, one
 ///   line on standard error, status 1);
 /// - a first piece that is not a whole decimal number (see NumeroDoTexto; a fraction is rounded

@@ -558,6 +558,34 @@ def caminho_sem_aspas(mundo):
     return "collected for terminal 12, every line there"
 
 
+def caminho_relativo_sem_aspas(mundo):
+    """Started from the main application's folder with a relative path to the program, unquoted,
+    blanks and all ("Ponto Eletronico\\comunicador.exe 12 COL"), and the same with "/" and "..":
+    each collects for terminal 12. The program reads its own path off its command line as Windows
+    found it, not "Eletronico\\comunicador.exe" as the terminal number."""
+    pasta = os.path.join(mundo.pasta, "Ponto Eletronico")
+    shutil.move(mundo.app, pasta)
+    mundo.app = pasta
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    for vez, caminho in enumerate(("Ponto Eletronico\\comunicador.exe",
+                                   "Ponto Eletronico/../Ponto Eletronico/comunicador.exe")):
+        # A terminal of its own each time, full again.
+        pasta_do_terminal = os.path.join(mundo.pasta, f"terminal{vez}")
+        os.makedirs(pasta_do_terminal)
+        simulador = Simulator(mundo.processos, mundo.opcoes.simulador, pasta_do_terminal,
+                              TERMINAL, generate=500)
+        registros = simulador.records()
+        # The helper runs in the world's folder, and the program it starts with it.
+        mundo._inicia([WINE64, os.path.join(mundo.opcoes.ajudantes, "inicia_sem_aspas.exe"),
+                       caminho, str(TERMINAL), "COL"], simulador.environment())
+        try:
+            coleta_completa(mundo, simulador, registros)
+        except Falha as falha:
+            raise Falha(f"{caminho}: {falha}")
+        os.remove(os.path.join(mundo.app, "registros.txt"))
+    return "both collected for terminal 12, every line there"
+
+
 def numero_regional(mundo):
     """Under Brazilian Portuguese regional settings "1.000" is terminal 1000 (its settings file
     config1000.ini, its lines), and "12,5" is terminal 12."""
@@ -631,7 +659,8 @@ def programa_morto_sem_ponte(mundo):
 # pushed, the missing arguments) is not repeated here.
 VERIFICACOES = [coleta, coleta_pela_ponte, configura_fechada, coleta_fechada, dois_espacos,
                 apagar_durante, esvaziar_durante, leitor_breve, leitor_que_nao_solta,
-                leitor_partilhando, caminho_sem_aspas, numero_regional, ponte_com_biblioteca_que_imprime,
+                leitor_partilhando, caminho_sem_aspas, caminho_relativo_sem_aspas, numero_regional,
+                ponte_com_biblioteca_que_imprime,
                 ponte_com_poll_lento, programa_morto_sem_ponte]
 
 

@@ -10,9 +10,10 @@ qt=${QT_WINDOWS:?QT_WINDOWS names the Qt built for Windows}
 caminhos=("$(caminho_wine "$qt/bin")")
 for pasta in "${DLLS_MINGW[@]}"; do caminhos+=("$(caminho_wine "$pasta")"); done
 export WINEPATH=$(IFS=';'; echo "${caminhos[*]}")
-# wine does not pass QT_QPA_PLATFORM on to the program; Qt takes the platform as an option too
-# (GoogleTest leaves options it does not know to the program).
-if [[ -n ${QT_QPA_PLATFORM:-} && $# -gt 0 ]]; then
-    set -- "$@" -platform "$QT_QPA_PLATFORM"
+# wine keeps the QT_ variables from Windows programs (they are meant for Linux's Qt) and hands
+# them WINEQT_... as QT_... instead. An option "-platform" would not do: the program gives Qt
+# none of its arguments.
+if [[ -n ${QT_QPA_PLATFORM:-} ]]; then
+    export WINEQT_QPA_PLATFORM=$QT_QPA_PLATFORM
 fi
 exec "$WINE64" "$@"

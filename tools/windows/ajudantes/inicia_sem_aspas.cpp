@@ -3,6 +3,9 @@
 //
 //   inicia_sem_aspas PROGRAMA ARGUMENTOS...    runs "PROGRAMA ARGUMENTOS..." and waits for it
 //
+// PROGRAMA may be relative to the current folder, which the program started inherits, as the
+// main application may write it from its own folder.
+//
 // Windows, given no application name, finds such a program by cutting the line at each blank in
 // turn until a file of that name (with ".exe" added) exists, and hands the line on as written.
 // wine finds it the same way but puts quotes around the path it found, so this helper does the
