@@ -2,7 +2,6 @@
 
 #include <QProcess>
 
-#include "platform/tradutor.h"
 #include "sdk/inicio_suspenso_windows.h"
 #include "sdk/processo_da_ponte.h"
 
@@ -11,46 +10,35 @@ namespace {
 // How long the bridge gets to end by itself once its input is closed.
 constexpr int kEsperaPeloFimMs = 3000;
 
-struct Trabalho {
-    HANDLE handle;
-    DWORD falha;  // why there is none
-};
-
 // The job that holds every bridge of this program. Its one handle is the program's and is never
 // closed by hand nor inherited: when the program ends, however it ends (the main application may
 // end it with TerminateProcess in the middle of a call), the system closes the handle and ends the
 // bridge, which would otherwise hold the serial port or the link until the library returned.
-Trabalho TrabalhoDasPontes() {
-    static const Trabalho trabalho = [] {
+HANDLE TrabalhoDasPontes() {
+    static const HANDLE trabalho = [] {
         const HANDLE novo = ::CreateJobObjectW(nullptr, nullptr);
-        if (novo == nullptr) return Trabalho{nullptr, ::GetLastError()};
+        if (novo == nullptr) return HANDLE(nullptr);
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
         limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         if (!::SetInformationJobObject(novo, JobObjectExtendedLimitInformation, &limites,
                                        sizeof limites)) {
-            const DWORD falha = ::GetLastError();
             ::CloseHandle(novo);
-            return Trabalho{nullptr, falha};
+            return HANDLE(nullptr);
         }
-        return Trabalho{novo, ERROR_SUCCESS};
+        return novo;
     }();
     return trabalho;
 }
 
-// A bridge outside the job would outlive a program killed in a call, holding the serial port or
-// the link: rather no bridge. Windows 7 refuses the job to a program that runs in a job of its
-// own already (Windows 8 and later nest them).
-bool PoeNoTrabalhoDasPontes(HANDLE ponte, QString* erro) {
-    const Trabalho trabalho = TrabalhoDasPontes();
-    DWORD falha = trabalho.falha;
-    if (trabalho.handle != nullptr) {
-        if (::AssignProcessToJobObject(trabalho.handle, ponte)) return true;
-        falha = ::GetLastError();
+// The job is taken whenever the system gives it. Windows 7 refuses it to a program that runs in a
+// job of its own already (Windows 8 and later nest them): the bridge then runs without it, as it
+// always did there, and still ends when its input closes once the library returns; refusing to
+// start it would leave those operators without the vendor's library at all.
+bool PoeNoTrabalhoDasPontes(HANDLE ponte, QString*) {
+    if (const HANDLE trabalho = TrabalhoDasPontes()) {
+        ::AssignProcessToJobObject(trabalho, ponte);
     }
-    *erro = TraduzNaPlataforma(QStringLiteral("o Windows não deixou pô-lo no grupo de processos "
-                                              "que o encerra junto com o programa")) +
-            QStringLiteral(": ") + qt_error_string(int(falha));
-    return false;
+    return true;
 }
 
 // QProcess holds the pipes and their overlapped reads and writes, which a deadline needs on
