@@ -162,6 +162,9 @@ TEST_P(BibliotecaTravessaPorCaminho, BibliotecaQueQuebraNaoPassaCalada) {
     ambiente_ << "TC400_TRAVESSURA=poll-quebra=3";
 
     if (GetParam() == Caminho::EmProcesso) {
+        // Under the address sanitizer its handler would catch the crash and exit with status 1:
+        // the program is to fall as it does for the operator.
+        ambiente_ << "ASAN_OPTIONS=handle_segv=0";
         auto programa = Executa(kTerminal, ambiente_);
         ASSERT_TRUE(programa->waitForFinished(120'000)) << "the program did not end";
         EXPECT_EQ(programa->exitStatus(), QProcess::CrashExit);
