@@ -35,22 +35,33 @@ mkdir -p "$cache/src"
 log=$cache/qt-$upstream-build.log
 echo "Qt $upstream for Windows is not in $cache yet: building it (about an hour on two cores; log: $log)" >&2
 
-# apt's source command needs source lines; the machine ships binary ones only.
+# apt's source command needs source lines; the machine ships binary ones only. They are made from
+# the machine's own binary lines for its release (deb822 stanzas and one-line entries alike), so a
+# machine behind a mirror or a proxy fetches the source where it fetches its packages.
 if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-  src_list=/etc/apt/sources.list.d/comunicador-deb-src.sources
-  cat >"$src_list" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
+  src_stanzas=/etc/apt/sources.list.d/comunicador-deb-src.sources
+  src_lines=/etc/apt/sources.list.d/comunicador-deb-src.list
+  rm -f "$src_stanzas" "$src_lines"
+  stanzas=$(mktemp)
+  lines=$(mktemp)
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f ]] || continue
+    # A stanza a paragraph: those of binary packages whose suites name this release, as source.
+    awk -v RS= -v ORS='\n\n' -v rel="$codename" \
+      '/(^|\n)Types:[^\n]*deb/ && $0 ~ "(^|\n)Suites:[^\n]*" rel \
+        { gsub(/\n#[^\n]*/, ""); sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$stanzas"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $f ]] || continue
+    awk -v rel="$codename" '$1 == "deb" && $0 ~ "[[:space:]]" rel { sub(/^deb/, "deb-src"); print }' \
+      "$f" >>"$lines"
+  done
+  [[ -s $stanzas || -s $lines ]] ||
+    { echo "no apt source of $codename on this machine to fetch Qt's source from" >&2; exit 1; }
+  [[ -s $stanzas ]] && install -m 644 "$stanzas" "$src_stanzas"
+  [[ -s $lines ]] && install -m 644 "$lines" "$src_lines"
+  rm -f "$stanzas" "$lines"
   apt-get update -qq
 fi
 
