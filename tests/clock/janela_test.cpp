@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, DesfechoTraduzido,
     ::testing::Values(
         Desfecho{
-            "ExitoEmEspanhol", 2, {}, "¡Comunicación finalizada con exito!", Icone::Informacao, 1},
+            "ExitoEmEspanhol", 2, {}, "¡Comunicación finalizada con éxito!", Icone::Informacao, 1},
         Desfecho{"DataRecusadaEmEspanhol",
                  2,
                  {"CKT_SetDeviceDate"},
@@ -126,10 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         Desfecho{"HoraRecusadaEmIngles",
                  1,
                  {"CKT_SetDeviceTime"},
-                 "Houve um erro na comunicação",
+                 "There was an error in the communication",
                  Icone::Erro,
                  1},
-        Desfecho{"ExitoEmIngles", 1, {}, "Comunicação concluída com êxito!", Icone::Informacao, 1}),
+        Desfecho{
+            "ExitoEmIngles", 1, {}, "Communication completed successfully!", Icone::Informacao, 1}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Ending the program is observed through its seam, which throws instead; the handlers are called

@@ -427,13 +427,13 @@ TEST_F(JanelaDeConfiguracoes, TextosEmInglesEEspanhol) {
          {"Settings", "Device Setup", "Communication", "Kind", "IP", "COM Port", "Finish",
           "Cancel"},
          "Fill the field 'IP' correctly",
-         "Fill the field 'Access' correctly",
-         "The configurations have been found successfully"},
+         "Fill the field 'Port' correctly",
+         "The settings were saved successfully"},
         {2,
-         {"Configuraciónes", "Configuraciones del equipo", "Comunicación", "Tipo", "IP",
-          "Puerta COM", "Finalizar", "Cancelar"},
+         {"Configuraciones", "Configuraciones del equipo", "Comunicación", "Tipo", "IP",
+          "Puerto COM", "Finalizar", "Cancelar"},
          "Rellene el campo 'IP' correctamente",
-         "Rellene el campo 'Puerta' correctamente",
+         "Rellene el campo 'Puerto' correctamente",
          "Las configuraciones fueron grabadas con éxito"},
     };
     for (const TextosNoIdioma& textos : idiomas) {

@@ -11,10 +11,10 @@ struct EntradaDoPrograma {
 };
 
 inline const EntradaDoPrograma kEntradasDoPrograma[] = {
-    {3525, "Configurações", "Settings", "Configuraciónes"},
+    {3525, "Configurações", "Settings", "Configuraciones"},
     {5452, "Configurações do Equipamento", "Device Setup", "Configuraciones del equipo"},
     {373, "Comunicação", "Communication", "Comunicación"},
-    {1116, "Porta COM", "COM Port", "Puerta COM"},
+    {1116, "Porta COM", "COM Port", "Puerto COM"},
     {1368, "Tipo", "Kind", "Tipo"},
     {3822, "Concluir", "Finish", "Finalizar"},
     {322, "Cancelar", "Cancel", "Cancelar"},
@@ -25,16 +25,15 @@ inline const EntradaDoPrograma kEntradasDoPrograma[] = {
     {3698, "Coleta", "Collection", "Colecta"},
     {5457, "Receber Dados", "Receiving data", "Recibiendo datos"},
     {5456, "Coletando", "Collecting", "Colectando"},
-    {2141, "As configurações foram salvas com êxito",
-     "The configurations have been found successfully",
+    {2141, "As configurações foram salvas com êxito", "The settings were saved successfully",
      "Las configuraciones fueron grabadas con éxito"},
     {4714, "Preencha o campo", "Fill the field", "Rellene el campo"},
-    {1115, "Porta", "Access", "Puerta"},
+    {1115, "Porta", "Port", "Puerto"},
     {4966, "corretamente", "correctly", "correctamente"},
-    {5845, "Houve um erro na comunicação", "Houve um erro na comunicação",
+    {5845, "Houve um erro na comunicação", "There was an error in the communication",
      "Hubo un error en la comunicación"},
-    {2953, "Comunicação concluída com êxito!", "Comunicação concluída com êxito!",
-     "¡Comunicación finalizada con exito!"},
+    {2953, "Comunicação concluída com êxito!", "Communication completed successfully!",
+     "¡Comunicación finalizada con éxito!"},
 };
 
 /// Shown as written in every language and recorded in the missing-text list, for the translators.

@@ -43,13 +43,12 @@ TEST_F(TraducaoDeTexto, InglesComAGrafiaDoCatalogo) {
         {" Configurações", "Settings"},
         {"Enviar Dados", "Send data"},
         {"Enviar data e hora", "Send DATE and TIME"},
-        {"porta", "Access"},
+        {"porta", "Port"},
         {"Porta COM", "COM Port"},
         {"Receber Dados", "Receiving data"},
-        {"Houve um erro na comunicação", "Houve um erro na comunicação"},
-        {"Comunicação concluída com êxito!", "Comunicação concluída com êxito!"},
-        {"As configurações foram salvas com êxito",
-         "The configurations have been found successfully"},
+        {"Houve um erro na comunicação", "There was an error in the communication"},
+        {"Comunicação concluída com êxito!", "Communication completed successfully!"},
+        {"As configurações foram salvas com êxito", "The settings were saved successfully"},
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(Traduz(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.resultado))
@@ -65,7 +64,7 @@ TEST_F(TraducaoDeTexto, Espanhol) {
         {"Cancelar", "Cancelar"},
         {"Enviar data e hora", "Enviar FECHA y HORA"},
         {"Houve um erro na comunicação", "Hubo un error en la comunicación"},
-        {"Comunicação concluída com êxito!", "¡Comunicación finalizada con exito!"},
+        {"Comunicação concluída com êxito!", "¡Comunicación finalizada con éxito!"},
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(Traduz(QString::fromUtf8(caso.texto)), QString::fromUtf8(caso.resultado))
@@ -178,8 +177,8 @@ TEST_F(TraducaoDeTexto, ExecucoesParalelasRegistramCadaLinhaUmaVezInteira) {
         EXPECT_EQ(linhas.count(linha), 1u) << linha.toStdString();
     }
     for (const QString& linha : gravadas) {
-        EXPECT_EQ(linhas.count(linha), 1u) << "reported written, not in the list: "
-                                           << linha.toStdString();
+        EXPECT_EQ(linhas.count(linha), 1u)
+            << "reported written, not in the list: " << linha.toStdString();
     }
 }
 

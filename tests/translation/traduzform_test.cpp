@@ -99,7 +99,7 @@ TEST_F(TraducaoDeJanela, InglesTraduzLegendasDicasEBotoes) {
 TEST_F(TraducaoDeJanela, Espanhol) {
     EscolheIdioma(2);
     TraduzForm(&janela_);
-    EXPECT_EQ(janela_.windowTitle(), QString::fromUtf8("Configuraciónes"));
+    EXPECT_EQ(janela_.windowTitle(), QString::fromUtf8("Configuraciones"));
     EXPECT_EQ(ui_.lblTITULO->text(), "Configuraciones del equipo");
     EXPECT_EQ(ui_.cmdCONCLUIR->Text(), "Finalizar");
     EXPECT_EQ(ui_.cmdCONCLUIR->toolTip(), "Cerrar");

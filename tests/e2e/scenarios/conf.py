@@ -15,15 +15,15 @@ LANGUAGES = {
                port_refused="Preencha o campo 'porta' corretamente"),
     "en": dict(file=b"1\r\n", caption="Settings", ocr="eng",
                texts=["Device Setup", "Communication", "Kind", "COM Port", "Finish", "Cancel"],
-               saved="The configurations have been found successfully",
+               saved="The settings were saved successfully",
                ip_refused="Fill the field 'IP' correctly",
-               port_refused="Fill the field 'Access' correctly"),
-    "es": dict(file=b"[LANGUAGE]\r\nIdioma=2\r\n", caption="Configuraciónes", ocr="spa",
-               texts=["Configuraciones del equipo", "Comunicación", "Tipo", "Puerta COM",
+               port_refused="Fill the field 'Port' correctly"),
+    "es": dict(file=b"[LANGUAGE]\r\nIdioma=2\r\n", caption="Configuraciones", ocr="spa",
+               texts=["Configuraciones del equipo", "Comunicación", "Tipo", "Puerto COM",
                       "Finalizar", "Cancelar"],
                saved="Las configuraciones fueron grabadas con éxito",
                ip_refused="Rellene el campo 'IP' correctamente",
-               port_refused="Rellene el campo 'Puerta' correctamente"),
+               port_refused="Rellene el campo 'Puerto' correctamente"),
 }
 
 

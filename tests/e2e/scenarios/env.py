@@ -15,14 +15,13 @@ LANGUAGES = {
                texts=["Enviar Dados", "Enviar data e hora", "Fechar"],
                done="Comunicação concluída com êxito!",
                failed="Houve um erro na comunicação"),
-    # The English catalogue repeats the Portuguese texts of both messages.
-    "en": dict(file=b"1\r\n", caption="Send data", ocr="eng", messages_ocr="por",
+    "en": dict(file=b"1\r\n", caption="Send data", ocr="eng",
                texts=["Send data", "Send date and time", "Close"],
-               done="Comunicação concluída com êxito!",
-               failed="Houve um erro na comunicação"),
+               done="Communication completed successfully!",
+               failed="There was an error in the communication"),
     "es": dict(file=b"[language]\r\nLanguage = 2  \r\n", caption="Enviar datos", ocr="spa",
                texts=["Enviar datos", "Enviar fecha y hora", "Cerrar"],
-               done="¡Comunicación finalizada con exito!",
+               done="¡Comunicación finalizada con éxito!",
                failed="Hubo un error en la comunicación"),
 }
 # A push must show its one box within this time (two half-second pauses and a connection).
@@ -56,8 +55,7 @@ def one_push(session, window, language, outcome, shot=None):
     box = session.windows.wait(session.program.pid, BOX_CAPTION, PUSH_TIMEOUT)
     after = datetime.datetime.now()
     check(box, "the push showed no message box")
-    session.answer_box(text, outcome, shot, LANGUAGES[language].get("messages_ocr",
-                                                                    LANGUAGES[language]["ocr"]))
+    session.answer_box(text, outcome, shot, LANGUAGES[language]["ocr"])
     check(not session.windows.wait(session.program.pid, BOX_CAPTION, SECOND_BOX_WATCH),
           "the push showed a second message box")
     return before, after
