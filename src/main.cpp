@@ -1,3 +1,8 @@
+#include "sdk/busca_de_bibliotecas.h"
 #include "startup/modulo.h"
 
-int main(int argc, char* argv[]) { return ProgramaPrincipal(argc, argv); }
+int main(int argc, char* argv[]) {
+    // Before Qt or the terminal library loads anything by name.
+    TiraAPastaAtualDaBusca();
+    return ProgramaPrincipal(argc, argv);
+}

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
+#include "sdk/tc400.h"
 #include "sdk/tc400_palavra.h"
 
 namespace {
@@ -11,18 +13,44 @@ namespace {
 constexpr quint16 kOutraMaquina =
     sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
 
-// The file the system would load for `candidato`: a path as it is, a bare name found as the
-// system finds a library.
+template <typename Consulta>
+QString PastaDoSistema(Consulta consulta) {
+    wchar_t pasta[MAX_PATH];
+    const UINT n = consulta(pasta, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? QString::fromWCharArray(pasta, int(n)) : QString();
+}
+
+// Where the bridge's system searches a library asked for by its bare name, in its order: the
+// bridge's own folder (the program's), its system folder (SysWOW64, as this 64-bit program sees
+// the 32-bit bridge's System32), the old 16-bit system folder, the Windows folder, PATH. Never
+// the current folder, which the bridge takes out of its search as the program does.
+QStringList PastasDaBuscaDaPonte() {
+    const QString windows = PastaDoSistema(::GetWindowsDirectoryW);
+    QStringList pastas{PastaDoProgramaTc400()};
+    if (sizeof(void*) == 8) {
+        pastas << PastaDoSistema(::GetSystemWow64DirectoryW);
+    } else if (!windows.isEmpty()) {
+        pastas << windows + QLatin1String("\\Sysnative");  // a 64-bit bridge's System32
+    }
+    if (!windows.isEmpty()) pastas << windows + QLatin1String("\\System") << windows;
+    pastas << qEnvironmentVariable("PATH").split(QLatin1Char(';'));
+    pastas.removeAll(QString());
+    return pastas;
+}
+
+// The file the bridge would load for `candidato`: a path as it is, a bare name where the bridge's
+// system finds it.
 QString Arquivo(const QString& candidato) {
     QString arquivo = QDir::toNativeSeparators(candidato);
     if (!arquivo.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive)) {
         arquivo += QLatin1String(".dll");
     }
     if (arquivo.contains(QLatin1Char('\\'))) return arquivo;
-    wchar_t caminho[MAX_PATH];
-    const DWORD n = ::SearchPathW(nullptr, reinterpret_cast<const wchar_t*>(arquivo.utf16()),
-                                  nullptr, MAX_PATH, caminho, nullptr);
-    return n > 0 && n < MAX_PATH ? QString::fromWCharArray(caminho, int(n)) : QString();
+    for (const QString& pasta : PastasDaBuscaDaPonte()) {
+        const QString caminho = QDir(QDir::fromNativeSeparators(pasta)).filePath(arquivo);
+        if (QFileInfo(caminho).isFile()) return caminho;
+    }
+    return {};
 }
 
 }  // namespace

@@ -189,6 +189,7 @@ private:
 }  // namespace
 
 int main() {
+    TiraAPastaAtualDaBusca();
     PreparaEntradaESaida();
     std::string arquivo;
     std::string erro;

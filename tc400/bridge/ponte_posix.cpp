@@ -28,6 +28,9 @@ std::string PastaDoExecutavel() {
 
 }  // namespace
 
+// The dynamic loader never looks in the current folder.
+void TiraAPastaAtualDaBusca() {}
+
 void* AbreBiblioteca(std::string* arquivo, std::string* erro) {
     erro->clear();
     for (const std::string& candidato : {PastaDoExecutavel() + kArquivo, std::string(kArquivo)}) {

@@ -9,6 +9,11 @@
 
 namespace tc400::ponte {
 
+/// Takes the current folder out of the places the system searches for a library asked for by its
+/// bare name, keeping the others in their order (the bridge's own folder first, the system's
+/// folders, PATH): it is whatever folder the program was started in. Call it first thing in main.
+void TiraAPastaAtualDaBusca();
+
 /// Opens the terminal library: the file in the bridge's own folder first, then the bare name
 /// from the system's library path. Its handle, with `*arquivo` the file opened; nullptr when
 /// neither opens, with `*erro` giving the system's reason for each.

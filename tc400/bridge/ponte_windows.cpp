@@ -64,6 +64,14 @@ std::string Ansi(const std::wstring& texto) {
 
 }  // namespace
 
+void TiraAPastaAtualDaBusca() {
+    // A tc400.dll put in the current folder, or a library the terminal library asks for by name,
+    // would otherwise run here. A folder set here takes the current folder's place in the search
+    // and keeps the rest (SetDefaultDllDirectories would drop PATH); our own folder rather than
+    // "", which Windows reads the same way but wine, under which the checks run, does not.
+    ::SetDllDirectoryW(PastaDoExecutavel().c_str());
+}
+
 void* AbreBiblioteca(std::string* arquivo, std::string* erro) {
     erro->clear();
     for (const std::wstring& candidato : {PastaDoExecutavel() + kArquivo, std::wstring(kArquivo)}) {

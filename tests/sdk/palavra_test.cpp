@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "platform/programa.h"
 #include "sdk/tc400_palavra.h"
 
 namespace {
@@ -72,6 +74,72 @@ INSTANTIATE_TEST_SUITE_P(Casos, PalavraDoArquivo,
                                            Arquivo{"MzSemPe", QByteArray("MZ nada\n"), false},
                                            Arquivo{"Texto", QByteArray("nada\n"), false},
                                            Arquivo{"Ausente", QByteArray(), false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The bare name is looked for where the bridge's system would load it from, never in the current
+// folder, which is whatever folder the main application started the program in: a library of the
+// other word size planted there must not start the bridge.
+enum class Onde { PastaAtual, PastaDoPrograma, CaminhoDoSistema };
+
+struct Busca {
+    const char* nome;
+    Onde onde;
+    bool achada;
+};
+
+void PrintTo(const Busca& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class BuscaPeloNome : public ::testing::TestWithParam<Busca> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pastaAtual_.isValid() && pastaDoPrograma_.isValid() && caminho_.isValid());
+        QDir::setCurrent(pastaAtual_.path());
+        CaminhoApp = QDir::toNativeSeparators(pastaDoPrograma_.path() + QLatin1Char('/'));
+        qputenv(kVariavel, QDir::toNativeSeparators(caminho_.path()).toLocal8Bit());
+    }
+
+    void TearDown() override {
+        QDir::setCurrent(atual_);
+        CaminhoApp = caminhoApp_;
+        qputenv(kVariavel, variavel_);
+    }
+
+    QString Pasta(Onde onde) const {
+        switch (onde) {
+            case Onde::PastaAtual:
+                return pastaAtual_.path();
+            case Onde::PastaDoPrograma:
+                return pastaDoPrograma_.path();
+            case Onde::CaminhoDoSistema:
+                return caminho_.path();
+        }
+        return {};
+    }
+
+private:
+    static constexpr const char* kVariavel = kWindows ? "PATH" : "LD_LIBRARY_PATH";
+    const QString atual_ = QDir::currentPath();
+    const QString caminhoApp_ = CaminhoApp;
+    const QByteArray variavel_ = qgetenv(kVariavel);
+    QTemporaryDir pastaAtual_, pastaDoPrograma_, caminho_;
+};
+
+TEST_P(BuscaPeloNome, NuncaNaPastaAtual) {
+    QFile arquivo(QDir(Pasta(GetParam().onde)).filePath(kWindows ? "tc400.dll" : "libtc400.so"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    const QByteArray bytes = kWindows ? Pe(0x014c) : Elf(1);
+    ASSERT_EQ(arquivo.write(bytes), bytes.size());
+    arquivo.close();
+    EXPECT_EQ(EDeOutraPalavra(QStringLiteral("tc400")), GetParam().achada);
+}
+
+// Linux's loader looks for a bare name in neither folder of the program; the program folder's
+// file is tried by its path before the bare name.
+INSTANTIATE_TEST_SUITE_P(Casos, BuscaPeloNome,
+                         ::testing::Values(Busca{"PastaAtual", Onde::PastaAtual, false},
+                                           Busca{"PastaDoPrograma", Onde::PastaDoPrograma,
+                                                 kWindows},
+                                           Busca{"CaminhoDoSistema", Onde::CaminhoDoSistema, true}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

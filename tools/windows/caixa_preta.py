@@ -293,6 +293,22 @@ def coleta_completa(mundo, simulador, registros, limite=FIM):
     return f"{len(registros)} lines exact, terminal cleared"
 
 
+def pasta_do_sistema(mundo, bits):
+    """The prefix's system folder of 64-bit programs (System32) or of 32-bit ones (SysWOW64)."""
+    pasta = "system32" if bits == 64 else "syswow64"
+    return os.path.join(mundo.prefixo, "drive_c", "windows", pasta)
+
+
+def confere_relatorio(mundo, texto, limite=MOSTRA):
+    """The program showed its error report (answered here) with `texto` and ended with
+    status 1."""
+    mundo.janela("Comunicador", limite)
+    mundo.janelas.key("Return")
+    status = mundo.fim()
+    confere(status == 1, f"status {status}; stderr: {mundo.erros()!r}")
+    confere(texto in mundo.erros(), f"{texto!r} not in the report: {mundo.erros()!r}")
+
+
 def coleta(mundo, extra=None):
     """12 COL collects 100,000 records: every line exact, the terminal cleared, status 0."""
     simulador = mundo.simula(generate=REGISTROS, batch=1000)
@@ -435,9 +451,40 @@ def usuarios_sem_ponte(mundo):
     return "the report names tc400-ponte.exe, in English; status 1"
 
 
+def usuarios_biblioteca_na_pasta_atual(mundo):
+    """The users' layout with the vendor's 32-bit tc400.dll only in the folder the program was
+    started in, none beside the program: the program starts no bridge for it, and the English
+    report says it was not found."""
+    shutil.move(os.path.join(mundo.app, "tc400.dll"), os.path.join(mundo.pasta, "tc400.dll"))
+    simulador = mundo.simula()
+    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia(["12", "COL"], simulador.environment())
+    confere_relatorio(mundo, "The tc400 terminal library was not found", FIM_32)
+    confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
+    return "not loaded: the report says it was not found, in English; status 1"
+
+
+def usuarios_biblioteca_no_sistema(mundo):
+    """The users' layout with the vendor's 32-bit tc400.dll in the system folder of 32-bit
+    programs (SysWOW64, where a 32-bit installer's System32 leads), none beside the program: the
+    program finds it there for the 32-bit bridge, which loads it, and 12 COL collects."""
+    shutil.move(os.path.join(mundo.app, "tc400.dll"),
+                os.path.join(pasta_do_sistema(mundo, 32), "tc400.dll"))
+    simulador = mundo.simula(generate=1000, batch=1000)
+    registros = simulador.records()
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    mundo.inicia([str(TERMINAL), "COL"], simulador.environment())
+    ponte = wait_for(mundo.ponte_vista, FIM_32, interval=1)
+    confere(ponte and "qemu-i386" in ponte, f"no 32-bit bridge ran (seen: {ponte!r}); "
+            f"stderr: {mundo.erros()!r}")
+    return coleta_completa(mundo, simulador, registros, FIM_32) + \
+        ", the library in SysWOW64, through the 32-bit bridge"
+
+
 # Each starts the 32-bit bridge at most once: every 32-bit start costs about 80 s under qemu.
-VERIFICACOES_DOS_USUARIOS = [usuarios_sem_ponte, usuarios_configura, usuarios_envia,
-                             usuarios_coleta]
+VERIFICACOES_DOS_USUARIOS = [usuarios_sem_ponte, usuarios_biblioteca_na_pasta_atual,
+                             usuarios_configura, usuarios_envia, usuarios_coleta,
+                             usuarios_biblioteca_no_sistema]
 
 
 def coleta_em_curso(mundo, registros, **opcoes):
@@ -631,6 +678,46 @@ def ponte_com_poll_lento(mundo):
         ", through the bridge, a poll of 10 s"
 
 
+def biblioteca_na_pasta_atual(mundo):
+    """tc400.dll only in the folder the program was started in (the main application's, which
+    its users may write to), none beside the program or in the system's folders: it is loaded
+    neither in process nor by the bridge, the report says so, the terminal is untouched."""
+    shutil.move(os.path.join(mundo.app, "tc400.dll"), os.path.join(mundo.pasta, "tc400.dll"))
+    simulador = mundo.simula()
+    mundo.grava("config012.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    for extra, relato in (({}, "A biblioteca do terminal tc400 não foi encontrada"),
+                          ({"TC400_PONTE": "1"}, "A biblioteca do terminal tc400 não pôde ser "
+                           "carregada pelo programa auxiliar")):
+        mundo.inicia(["12", "COL"], {**simulador.environment(), **extra})
+        confere_relatorio(mundo, relato)
+    confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
+    confere(mundo.le("registros.txt") is None, "registros.txt was written")
+    return "not loaded in process nor by the bridge: the reports say so, the terminal untouched"
+
+
+def biblioteca_no_sistema(mundo):
+    """tc400.dll in the system folder (System32), none beside the program: the program loads it
+    by name in process, the bridge too, and each collects."""
+    shutil.move(os.path.join(mundo.app, "tc400.dll"),
+                os.path.join(pasta_do_sistema(mundo, 64), "tc400.dll"))
+    mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
+    for vez, (extra, como) in enumerate((({}, "in process"),
+                                         ({"TC400_PONTE": "1"}, "through the bridge"))):
+        # A terminal of its own each time, full again.
+        pasta_do_terminal = os.path.join(mundo.pasta, f"terminal{vez}")
+        os.makedirs(pasta_do_terminal)
+        simulador = Simulator(mundo.processos, mundo.opcoes.simulador, pasta_do_terminal,
+                              TERMINAL, generate=1000)
+        registros = simulador.records()
+        mundo.inicia([str(TERMINAL), "COL"], {**simulador.environment(), **extra})
+        try:
+            coleta_completa(mundo, simulador, registros)
+        except Falha as falha:
+            raise Falha(f"{como}: {falha}")
+        os.remove(os.path.join(mundo.app, "registros.txt"))
+    return "System32's tc400.dll collected in process and through the bridge"
+
+
 def programa_morto_sem_ponte(mundo):
     """The program ended with taskkill /f (TerminateProcess) inside a slow library call: its bridge
     goes with it (a job object), instead of holding the link until the library returns."""
@@ -661,7 +748,8 @@ VERIFICACOES = [coleta, coleta_pela_ponte, configura_fechada, coleta_fechada, do
                 apagar_durante, esvaziar_durante, leitor_breve, leitor_que_nao_solta,
                 leitor_partilhando, caminho_sem_aspas, caminho_relativo_sem_aspas, numero_regional,
                 ponte_com_biblioteca_que_imprime,
-                ponte_com_poll_lento, programa_morto_sem_ponte]
+                ponte_com_poll_lento, programa_morto_sem_ponte, biblioteca_na_pasta_atual,
+                biblioteca_no_sistema]
 
 
 def main():

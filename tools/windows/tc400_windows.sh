@@ -5,7 +5,8 @@
 # (verifica_32bits.py); the 64-bit library is run under wine64 against the simulator of the Linux
 # build (build/app/tc400-terminal, from ./run build): 100,000 records downloaded over Winsock and
 # a line a record written through the Windows file calls (the benchmark's floor), the terminal
-# cleared.
+# cleared. Then the 64-bit bridge alone: it loads a tc400.dll beside it or in the system folder,
+# never one in the folder it was started in.
 #
 #   tools/windows/tc400_windows.sh
 set -euo pipefail
@@ -59,4 +60,31 @@ grep -q 'clear 100000' "$trabalho/terminal.log" || {
   exit 1
 }
 [[ ! -s $trabalho/terminal.txt ]] || { echo "tc400_windows: the terminal kept records" >&2; exit 1; }
+
+# The bridge's status with its input closed, started in the folder $2: 1 when it found no library
+# (its first answer says so), 0 when it loaded one and then ended with its input.
+estado_da_ponte() {
+  local estado=0
+  (cd "$2" && timeout 120 "$WINE64" "$1/tc400-ponte.exe" </dev/null >/dev/null 2>&1) || estado=$?
+  echo "$estado"
+}
+ponte=$trabalho/ponte
+atual=$trabalho/atual
+mkdir -p "$ponte" "$atual"
+cp build-windows-tc400-x86_64/app/tc400-ponte.exe "$ponte/"
+# Where tc400.dll lies, and the status the bridge must end with.
+for caso in "the current folder:$atual:1" "the bridge's folder:$ponte:0" \
+  "System32:$WINEPREFIX/drive_c/windows/system32:0"; do
+  IFS=: read -r onde destino esperado <<<"$caso"
+  cp "$trabalho/tc400.dll" "$destino/"
+  estado=$(estado_da_ponte "$ponte" "$atual")
+  rm "$destino/tc400.dll"
+  if [[ $estado != "$esperado" ]]; then
+    echo "tc400_windows: the bridge, with tc400.dll in $onde, ended with status $estado," \
+      "not $esperado (1: no library loaded)" >&2
+    exit 1
+  fi
+done
 echo "tc400_windows: the 32-bit files check out; the 64-bit library collected 100000 records under wine64"
+echo "tc400_windows: the 64-bit bridge loads tc400.dll from its own folder and System32, never" \
+  "from the folder it was started in"
