@@ -5,15 +5,21 @@ settings window (CONF) with the box that asks for a field and the one that confi
 clock push window (ENV) with the box of a push, the collection window (COL), and the error report
 (COL without the terminal library). Each world is a prefix copy whose user has that scale.
 
+In the three languages: Portuguese at every scale; English and Spanish, whose texts run longer,
+at 100 % (the baseline) and 150 % (the scale that rounds), with cfglan.ini one folder above the
+program folder as the main application writes it.
+
 The program tells the layout of each window it shows (COMUNICADOR_LEIAUTE, read in
 tools/windows/leiaute.py); a window fails when a text or picture lacks room, a control reaches out
 of the window, over another or across a frame's border, or the window is not laid out and drawn at
-the scale asked for. Each is saved as build-windows/shots/<window>-<LogPixels>.png.
+the scale asked for. Each is saved as build-windows/shots/<window>-<LogPixels>.png in Portuguese,
+<window>-<en|es>-<LogPixels>.png in the other two.
 
     escalas.py --app build-windows/app --simulador build/app/tc400-terminal --shots DIR
-        [--dpi 120 --dpi 144 ...] [frmconfig|frmenvio|frmcoleta|relatorio ...]
+        [--idioma pt --idioma en ...] [--dpi 120 --dpi 144 ...]
+        [frmconfig|frmenvio|frmcoleta|relatorio ...]
 
-Prints one line a window and scale; exits 1 when any failed."""
+Prints one line a window, language and scale; exits 1 when any failed."""
 
 import argparse
 import os
@@ -32,11 +38,30 @@ from harness.processes import wait_for  # noqa: E402
 from leiaute import defeitos, registros  # noqa: E402
 
 DPIS = [96, 120, 144, 192]
-CONFIGURACAO = "Configurações"
-ENVIO = "Enviar Dados"
-COLETA = "Coleta"
 CAIXA = "Comunicador"
 IP = "192.168.0.10"
+
+
+class Idioma:
+    """A display language: what cfglan.ini holds (None: no file, Portuguese), the captions of
+    the three windows, the scales it is looked at."""
+
+    def __init__(self, codigo, cfglan, configuracao, envio, coleta, dpis):
+        self.codigo = codigo
+        self.cfglan = cfglan
+        self.configuracao = configuracao
+        self.envio = envio
+        self.coleta = coleta
+        self.dpis = dpis
+
+
+# Every scale in Portuguese; the baseline and the scale that rounds (150 %) in the two others,
+# whose longer texts are what this adds, so that the step's time stays reasonable.
+IDIOMAS = {
+    "pt": Idioma("pt", None, "Configurações", "Enviar Dados", "Coleta", DPIS),
+    "en": Idioma("en", b"1\r\n", "Settings", "Send data", "Collection", [96, 144]),
+    "es": Idioma("es", b"2\r\n", "Configuraciones", "Enviar datos", "Colecta", [96, 144]),
+}
 
 
 def poe_dpi(prefixo, dpi):
@@ -69,15 +94,21 @@ class Escala:
     """One world at one scale: the program started with its layout told to a file, and what is
     seen of each window it shows."""
 
-    def __init__(self, opcoes, nome, dpi):
+    def __init__(self, opcoes, nome, idioma, dpi):
+        self.idioma = idioma
         self.dpi = dpi
         self.escala = dpi / 96
         # The same screen in the windows' own pixels at every scale, as a larger scale comes with
         # a denser screen: Qt sizes message boxes by the screen, and a 1024-pixel screen at 200 %
         # would squeeze a box to half its width.
         tela = (round(SCREEN_WIDTH * self.escala), round(SCREEN_HEIGHT * self.escala))
-        self.mundo = Mundo(opcoes, f"{nome}-{dpi}", tela=tela)
+        self.mundo = Mundo(opcoes, f"{nome}-{idioma.codigo}-{dpi}", tela=tela)
         poe_dpi(self.mundo.prefixo, dpi)
+        if idioma.cfglan is not None:
+            with open(os.path.join(os.path.dirname(self.mundo.app), "cfglan.ini"), "wb") as arquivo:
+                arquivo.write(idioma.cfglan)
+        # Portuguese keeps the names it always had; the others carry their language.
+        self.sufixo = f"{dpi}" if idioma.codigo == "pt" else f"{idioma.codigo}-{dpi}"
         self.leiaute = os.path.join(self.mundo.pasta, "leiaute.txt")
         # How many windows the program has told of that were looked at already.
         self.vistos = 0
@@ -99,14 +130,15 @@ class Escala:
 
     def janela(self, titulo, foto, limite=MOSTRA):
         """Waits for the next window the program tells of, which must be `titulo`; saves it as
-        shots/<foto>-<dpi>.png and checks its layout. Returns (window id, its record)."""
+        shots/<foto>-<sufixo>.png and checks its layout. Returns (window id, its record)."""
         registro = self.proximo(titulo, limite)
         janela = self.mundo.janela(titulo)
-        caminho = self.mundo.foto(janela, f"{foto}-{self.dpi}")
+        caminho = self.mundo.foto(janela, f"{foto}-{self.sufixo}")
         geometria = self.mundo.janelas.geometry(janela)
         tamanho = (geometria.width, geometria.height)
         achados = defeitos(registro, self.escala, tamanho)
-        quem = f"{foto} ({titulo!r}) at {self.dpi} dpi ({round(self.escala * 100)} %)"
+        quem = f"{foto} ({titulo!r}, {self.idioma.codigo}) at {self.dpi} dpi " \
+            f"({round(self.escala * 100)} %)"
         if achados:
             self.falhas += [f"{quem}: {achado}" for achado in achados]
         print(f"{'ok   ' if not achados else 'FALHA'} {quem}: {tamanho[0]} x {tamanho[1]} pixels,"
@@ -142,7 +174,7 @@ def frmconfig(escala):
     """12 CONF: the settings window; Concluir with the IP box empty asks for the field (stop
     icon); with an address it confirms the save (information icon) and ends."""
     escala.inicia([str(TERMINAL), "CONF"])
-    janela, registro = escala.janela(CONFIGURACAO, "frmconfig")
+    janela, registro = escala.janela(escala.idioma.configuracao, "frmconfig")
     escala.clica(janela, registro, "cmdCONCLUIR")
     caixa, _ = escala.janela(CAIXA, "caixa-campo")
     escala.responde(caixa)
@@ -161,7 +193,7 @@ def frmenvio(escala):
     simulador = escala.mundo.simula()
     escala.mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
     escala.inicia([str(TERMINAL), "ENV"], simulador.environment())
-    janela, registro = escala.janela(ENVIO, "frmenvio")
+    janela, registro = escala.janela(escala.idioma.envio, "frmenvio")
     escala.clica(janela, registro, "lnkDATA_HORA")
     caixa, _ = escala.janela(CAIXA, "caixa-envio")
     escala.responde(caixa)
@@ -174,7 +206,7 @@ def frmcoleta(escala):
     simulador = escala.mundo.simula(generate=3000, batch=100, faults=["delay-ms=1000"])
     escala.mundo.grava(f"config{TERMINAL:03d}.ini", b" 0 \r\n127.0.0.1\r\n\r\n")
     escala.inicia([str(TERMINAL), "COL"], simulador.environment())
-    escala.janela(COLETA, "frmcoleta")
+    escala.janela(escala.idioma.coleta, "frmcoleta")
 
 
 def relatorio(escala):
@@ -182,7 +214,7 @@ def relatorio(escala):
     os.remove(os.path.join(escala.mundo.app, "tc400.dll"))
     escala.inicia([str(TERMINAL), "COL"])
     # The collection window shows first (looked at above); the run finds no library.
-    escala.proximo(COLETA)
+    escala.proximo(escala.idioma.coleta)
     caixa, _ = escala.janela(CAIXA, "caixa-relatorio")
     escala.responde(caixa)
     escala.termina(1)
@@ -196,8 +228,11 @@ def main():
     parser.add_argument("--app", required=True, help="the test folder, build-windows/app")
     parser.add_argument("--simulador", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--idioma", choices=sorted(IDIOMAS), action="append",
+                        help="a language to look at (default: all three)")
     parser.add_argument("--dpi", type=int, action="append",
-                        help=f"a LogPixels value to try, once each (default: {DPIS})")
+                        help="a LogPixels value to try, once each (default: every scale in "
+                        "Portuguese, 96 and 144 in English and Spanish)")
     parser.add_argument("nomes", nargs="*", help="only these windows")
     opcoes = parser.parse_args()
     opcoes.app = os.path.abspath(opcoes.app)
@@ -205,25 +240,27 @@ def main():
     opcoes.shots = os.path.abspath(opcoes.shots)
     os.makedirs(opcoes.shots, exist_ok=True)
     falhas = []
-    for dpi in opcoes.dpi or DPIS:
+    mundos = [(IDIOMAS[codigo], dpi) for codigo in opcoes.idioma or IDIOMAS
+              for dpi in opcoes.dpi or IDIOMAS[codigo].dpis]
+    for idioma, dpi in mundos:
         for passo in JANELAS:
             if opcoes.nomes and passo.__name__ not in opcoes.nomes:
                 continue
             inicio = time.monotonic()
-            escala = Escala(opcoes, passo.__name__, dpi)
+            escala = Escala(opcoes, passo.__name__, idioma, dpi)
             certo = False
             try:
                 passo(escala)
                 certo = not escala.falhas
             except Exception as erro:  # noqa: BLE001 - every failure is reported, the rest go on
-                escala.falhas.append(f"{passo.__name__} at {dpi} dpi: {erro}")
+                escala.falhas.append(f"{passo.__name__} ({idioma.codigo}) at {dpi} dpi: {erro}")
                 if not isinstance(erro, Falha):
                     traceback.print_exc()
             finally:
                 escala.mundo.fecha(manter=not certo)
             falhas += escala.falhas
             if not certo:
-                print(f"      {passo.__name__} at {dpi} dpi failed "
+                print(f"      {passo.__name__} ({idioma.codigo}) at {dpi} dpi failed "
                       f"({time.monotonic() - inicio:.0f} s); its folder is kept: "
                       f"{escala.mundo.pasta}", flush=True)
     for falha in falhas:
