@@ -42,7 +42,8 @@ QString Le(const QString& caminho) {
 QList<Entrada> EntradasDoCatalogo(const QString& tsv) {
     QList<Entrada> entradas;
     for (const QString& linha : tsv.split(QLatin1Char('\n'))) {
-        const QStringList campos = QString(linha).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
+        const QStringList campos =
+            QString(linha).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
         if (linha.startsWith(QLatin1Char('#')) || campos.size() != 4) continue;
         entradas.append({campos[0].toInt(), {campos[1], campos[2], campos[3]}});
     }
@@ -106,16 +107,18 @@ struct CasoDaSecao {
 const CasoDaSecao kCasosDaSecao[] = {
     {"texto quebrado entre linhas", "ENGLISH\n-------\n- \"The clocking file\n  could not\"\n",
      "ENGLISH", "The clocking file could not", true},
-    {"%1 pelo que o guia escreve", "ESPAÑOL\n-------\nno respondió en 30 segundos",
-     "ESPAÑOL", "no respondió en %1 segundos", true},
+    {"%1 pelo que o guia escreve", "ESPAÑOL\n-------\nno respondió en 30 segundos", "ESPAÑOL",
+     "no respondió en %1 segundos", true},
     {"só na seção do título", "PORTUGUÊS\n---------\nnada\n\nENGLISH\n-------\nNot found",
      "PORTUGUÊS", "Not found", false},
-    {"fins de linha do Windows", "ENGLISH\r\n-------\r\nNot\r\n  found\r\n", "ENGLISH",
-     "Not found", true},
+    {"fins de linha do Windows", "ENGLISH\r\n-------\r\nNot\r\n  found\r\n", "ENGLISH", "Not found",
+     true},
     {"a seção que falta", "ENGLISH\n-------\nNot found", "ESPAÑOL", "Not found", false},
     {"outra palavra", "ENGLISH\n-------\nThe file was not read", "ENGLISH",
      "The file was not written", false},
 };
+
+void PrintTo(const CasoDaSecao& caso, std::ostream* saida) { *saida << caso.nome; }
 
 class SecaoDoGuia : public ::testing::TestWithParam<CasoDaSecao> {};
 
@@ -151,9 +154,8 @@ TEST(EntradasDeErro, SaoAsPecasUsadasQueNaoSaoFrases) {
 
 TEST(GuiaDoAdministrador, NomeiaCadaMensagemDeErroNasTresLinguas) {
     const QString guia = Le(QStringLiteral(GUIA_DO_ADMINISTRADOR));
-    const QList<Entrada> deErro =
-        EntradasDeErro(EntradasDoCatalogo(Le(QStringLiteral(CATALOGO))),
-                       TextosDasFontes(QStringLiteral(PASTA_DAS_FONTES)));
+    const QList<Entrada> deErro = EntradasDeErro(EntradasDoCatalogo(Le(QStringLiteral(CATALOGO))),
+                                                 TextosDasFontes(QStringLiteral(PASTA_DAS_FONTES)));
     // The rule must find the reports the program has today, or it checks nothing.
     ASSERT_FALSE(deErro.isEmpty());
     for (int lingua = 0; lingua < 3; ++lingua) {
