@@ -75,7 +75,9 @@ while read -r dll; do
 done < <(i686-w64-mingw32-objdump -p "$pasta/tc400-ponte.exe" | sed -n 's/^\s*DLL Name: //p')
 [[ -z $(find "$pasta" -iname 'tc400.dll') ]] || falha "a tc400.dll of ours is in the folder"
 # What is the user's, by name: the folder unpacked over theirs would replace it.
-dos_usuarios() { grep -iE '(^|/)(registros\.txt|config[^/]*\.ini|tc400\.dll|cfglan\.ini|korvalen-trad\.txt|comunicador\.log)$'; }
+dos_usuarios() {
+  grep -iE '(^|/)(registros\.txt|config[^/]*\.ini|tc400\.dll|cfglan\.ini|korvalen-trad\.txt|comunicador\.log)$'
+}
 while read -r nome; do
   falha "the folder holds $nome, a file of the user's that unpacking over their folder would replace"
 done < <(cd "$pasta" && find . -type f | sed 's|^\./||' | dos_usuarios)
@@ -118,7 +120,7 @@ print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$fontes")
 for parte in "$(basename "$(ls "$pacote_do_qt"/*.dsc)")" \
   $(awk '/^Files:/ { f = 1; next } /^[^ ]/ { f = 0 } f && NF == 3 { print $3 }' "$pacote_do_qt"/*.dsc) \
   tools/windows/qt.sh cmake/mingw-w64-x86_64.cmake AVISO.txt LICENSE.txt; do
-  grep -qx "$raiz_das_fontes/$parte" <<<"$conteudo_das_fontes" ||
+  grep -qxF "$raiz_das_fontes/$parte" <<<"$conteudo_das_fontes" ||
     { echo "pasta_enviada.sh: $fontes lacks $parte" >&2; exit 1; }
 done
 echo "shipped folder $pasta ($(du -sh "$pasta" | cut -f1)), $zip, and beside it Qt's source," \
