@@ -8,6 +8,11 @@
 #   qt.sh --cached   only tells (status 0 or 1) whether it is cached
 #   qt.sh --fontes   prints the source tree it was built from (status 1 when it is not there):
 #                    the licences of the folder we ship are copied from it
+#   qt.sh --pacote-fonte
+#                    prints the folder of Debian's source package it was unpacked from (the
+#                    .dsc, the upstream archive and Debian's changes), fetching it again when a
+#                    cache made before it was kept lacks it, without rebuilding anything: we owe
+#                    that source to whoever gets the DLLs (status 1 when Qt is not built)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -19,26 +24,16 @@ upstream=${upstream%%-*}
 prefix=$cache/qt-$upstream-mingw64
 stamp=$prefix/.complete
 srcdir=$cache/src/qt6-base-$upstream
-
-if [[ ${1:-} == --fontes ]]; then
-  [[ -f $srcdir/CMakeLists.txt && -f $stamp ]] || exit 1
-  echo "$srcdir"
-  exit 0
-fi
-if [[ -f $stamp ]]; then
-  [[ ${1:-} == --cached ]] || echo "$prefix"
-  exit 0
-fi
-[[ ${1:-} == --cached ]] && exit 1
-
-mkdir -p "$cache/src"
-log=$cache/qt-$upstream-build.log
-echo "Qt $upstream for Windows is not in $cache yet: building it (about an hour on two cores; log: $log)" >&2
+# Debian's source package, as apt fetched it: its files are checked against the release's
+# signed index, and the tree above is what dpkg-source unpacked from them.
+pacote=$cache/src/qt6-base-$version-debian
 
 # apt's source command needs source lines; the machine ships binary ones only. They are made from
 # the machine's own binary lines for its release (deb822 stanzas and one-line entries alike), so a
 # machine behind a mirror or a proxy fetches the source where it fetches its packages.
-if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
+linhas_de_fonte() {
+  apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1 && return 0
+  local codename src_stanzas src_lines stanzas lines f
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
   src_stanzas=/etc/apt/sources.list.d/comunicador-deb-src.sources
   src_lines=/etc/apt/sources.list.d/comunicador-deb-src.list
@@ -63,14 +58,58 @@ if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
   [[ -s $lines ]] && install -m 644 "$lines" "$src_lines"
   rm -f "$stanzas" "$lines"
   apt-get update -qq
+}
+
+# Whether $pacote holds every file its .dsc names.
+pacote_completo() {
+  local dsc
+  dsc=$(find "$pacote" -maxdepth 1 -name "qt6-base_*.dsc" 2>/dev/null | head -1)
+  [[ -n $dsc ]] || return 1
+  while read -r arquivo; do
+    [[ -f $pacote/$arquivo ]] || return 1
+  done < <(awk '/^Files:/ { f = 1; next } /^[^ ]/ { f = 0 } f && NF == 3 { print $3 }' "$dsc")
+}
+
+if [[ ${1:-} == --fontes ]]; then
+  [[ -f $srcdir/CMakeLists.txt && -f $stamp ]] || exit 1
+  echo "$srcdir"
+  exit 0
 fi
+if [[ ${1:-} == --pacote-fonte ]]; then
+  [[ -f $srcdir/CMakeLists.txt && -f $stamp ]] || exit 1
+  # The tree was built; the package fetched must be the one it came from.
+  [[ $(sed -n '1s/^qt6-base (\([^)]*\)).*/\1/p' "$srcdir/debian/changelog") == "$version" ]] ||
+    { echo "Qt's source tree is not of qt6-base $version, the machine's: rebuild it" >&2; exit 1; }
+  if ! pacote_completo; then
+    linhas_de_fonte
+    rm -rf "$pacote"
+    mkdir -p "$pacote"
+    (cd "$pacote" && apt-get source -qq --download-only "qt6-base=$version" >/dev/null)
+    pacote_completo || { echo "apt fetched no whole source package of qt6-base $version" >&2; exit 1; }
+  fi
+  echo "$pacote"
+  exit 0
+fi
+if [[ -f $stamp ]]; then
+  [[ ${1:-} == --cached ]] || echo "$prefix"
+  exit 0
+fi
+[[ ${1:-} == --cached ]] && exit 1
+
+mkdir -p "$cache/src"
+log=$cache/qt-$upstream-build.log
+echo "Qt $upstream for Windows is not in $cache yet: building it (about an hour on two cores; log: $log)" >&2
 
 if [[ ! -f $srcdir/CMakeLists.txt ]]; then
+  linhas_de_fonte
   rm -rf "$cache/src/download"
   mkdir -p "$cache/src/download"
   (cd "$cache/src/download" && apt-get source -qq "qt6-base=$version" >/dev/null)
-  rm -rf "$srcdir"
+  rm -rf "$srcdir" "$pacote"
   mv "$(find "$cache/src/download" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base*' | head -1)" "$srcdir"
+  # The files it was unpacked from stay: they are the source we hand on with the DLLs.
+  mkdir -p "$pacote"
+  find "$cache/src/download" -mindepth 1 -maxdepth 1 -type f -exec mv {} "$pacote/" \;
   rm -rf "$cache/src/download"
 fi
 

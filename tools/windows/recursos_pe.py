@@ -135,8 +135,11 @@ def erros_do_manifesto(texto, dpi_por_monitor):
     erros = []
     if lido["nivel"] != "asInvoker":
         erros.append(f"the manifest's execution level is {lido['nivel']!r}, not 'asInvoker'")
-    if WINDOWS_10_E_11 not in lido["sistemas"]:
-        erros.append("the manifest does not name Windows 10 and 11 as supported")
+    # Qt 6.4 runs on Windows 10 (1809 or later) and 11 only: a manifest naming an older Windows
+    # would promise what the folder cannot keep.
+    if lido["sistemas"] != [WINDOWS_10_E_11]:
+        erros.append(f"the manifest names {lido['sistemas']} as supported, not Windows 10 and 11 "
+                     f"alone ({WINDOWS_10_E_11})")
     if lido["pagina"] is not None:
         erros.append(f"the manifest sets the active code page to {lido['pagina']!r}: our files "
                      "and the vendor's library use the system's ANSI code page")

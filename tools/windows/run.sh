@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./run windows: the program built for 64-bit Windows here, its tests run under wine64, the
-# folder we ship (build-windows/comunicador/ and its zip), the black-box scenarios of tests/e2e
-# against the Windows build, and the checks of the real program under wine that only Windows has
+# folder we ship (build-windows/comunicador/, its zip and the archive of Qt's source beside it),
+# the upgrade over an old folder as the guide tells it (tools/windows/atualizacao.py), the
+# black-box scenarios of tests/e2e against the Windows build, and the checks of the real program under wine that only Windows has
 # (tools/windows/caixa_preta.py), the windows at the display scales Windows offers
 # (tools/windows/escalas.py), all against the simulator: in the test folder build-windows/app/
 # (the 64-bit stand-in library and bridge), and in the users' layout (the shipped folder with a
@@ -75,6 +76,13 @@ versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.t
 bash tools/windows/pasta_enviada.sh "$QT_WINDOWS" "$versao" | tee build-windows/pasta-enviada.txt
 anota "$(head -1 build-windows/pasta-enviada.txt)"
 while read -r linha; do anota "$linha"; done < <(tail -n +2 build-windows/pasta-enviada.txt)
+
+passo "upgrading as LEIA-ME.txt says: the zip over an old folder, as Explorer and unzip unpack it (each in a prefix copy)"
+python3 tools/windows/atualizacao.py --zip "build-windows/comunicador-$versao-windows-x64.zip" \
+    --offscreen "$QT_WINDOWS/plugins/platforms/qoffscreen.dll" | tee build-windows/atualizacao.txt
+anota "upgrade: the zip unpacked over an old folder beside cfglan.ini, as Explorer's Extract All\
+ (then copied one level up) and as unzip do, kept registros.txt, config012.ini and tc400.dll byte\
+ for byte and the program spoke cfglan.ini's language; one level too deep, Portuguese"
 
 passo "the helpers of the black-box checks (tools/windows/ajudantes/: plain Win32, no Qt)"
 ajudantes=build-windows/ajudantes
