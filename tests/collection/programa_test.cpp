@@ -67,6 +67,8 @@ struct CasoDoDiario {
     std::vector<std::string> fim;  // desfecho, status, and from mensagem_numero to apagar_pedido
 };
 
+void PrintTo(const CasoDoDiario& caso, std::ostream* saida) { *saida << caso.nome; }
+
 class DiarioDoPrograma : public ProgramaDeColeta,
                          public ::testing::WithParamInterface<CasoDoDiario> {};
 

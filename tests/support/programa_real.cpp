@@ -207,7 +207,7 @@ bool ProgramaReal::LinhasDoDiario(std::vector<std::vector<std::string>>* linhas,
             *erro = std::string(nome) + " ends inside a line";
             return false;
         }
-        for (const QByteArray& linha : bytes.chopped(2).split('\n')) {
+        for (const QByteArray& linha : bytes.chopped(1).split('\n')) {
             if (!linha.endsWith('\r') || linha.chopped(1).contains('\r')) {
                 *erro = std::string(nome) + " has a broken line: " + linha.toStdString();
                 return false;
