@@ -103,7 +103,7 @@ python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-te
     --shots build-windows/shots --ajudantes "$ajudantes" \
     --travessa build-windows/tests/support/travessa/tc400.dll \
     --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
-anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout (screenshots in build-windows/shots/)"
+anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format) and in the users' layout, where the journal of runs is read after a collection through the 32-bit bridge and while an error report waits (screenshots in build-windows/shots/)"
 
 passo "the windows and message boxes at 100, 125, 150 and 200 % display scaling (each in a prefix copy)"
 inicio_escalas=$SECONDS
