@@ -14,7 +14,9 @@ class ProgramFolder:
         self.root = root
         self.app = os.path.join(root, "app")
         self.platform = platform
-        shutil.copytree(app_source, self.app, symlinks=True)
+        # Not the journal that earlier runs of the build's own folder left there.
+        shutil.copytree(app_source, self.app, symlinks=True,
+                        ignore=shutil.ignore_patterns(*JOURNAL_FILES))
         # What the build put there (the program, its libraries, plugins): not the program's data.
         self._build_files = set(os.listdir(self.app))
         if language is not None:

@@ -141,8 +141,7 @@ def error_report(session, report, language):
 # Under wine the link to /dev/full fails at the open, before any write: the report then is that the
 # file could not be opened.
 ONE_PLATFORM = {
-    "export_not_written": dict(
-        outcome="erro-arquivo",only_on="linux", because="a full disk is staged with a link to "
+    "export_not_written": dict(only_on="linux", because="a full disk is staged with a link to "
                                "/dev/full, which wine cannot open as a file"),
 }
 
