@@ -34,7 +34,7 @@ void AvisaErroDeComunicacao() {
 
 }  // namespace
 
-bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal) {
+bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal, QDateTime* enviado) {
     ligacao.Conectar();
     QDate dataEnviada = AgoraNoRelogio().date();
     bool sucesso = EnviaData(terminal, dataEnviada);
@@ -54,7 +54,10 @@ bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal) {
             sucesso = EnviaData(terminal, dataEnviada);
             if (!sucesso) break;
         }
-        if (sucesso) sucesso = EnviaHora(terminal, agora.time());
+        if (sucesso) {
+            sucesso = EnviaHora(terminal, agora.time());
+            if (enviado != nullptr) *enviado = QDateTime(dataEnviada, agora.time());
+        }
         if (!sucesso) {
             AvisaErroDeComunicacao();
         }
@@ -70,7 +73,7 @@ bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal) {
     // as a terminal that did not take the date: the operator learns what really happened, and the
     // program ends, since every later push would fail the same way.
     if (const auto falha = FalhaDaBibliotecaTc400()) {
-        RelataErro(*falha);
+        RelataErro(*falha, Desfecho::ErroBiblioteca);
     }
     return sucesso;
 }

@@ -41,6 +41,7 @@ void frmENVIO::Form_Load() {
     // Translations write words of this caption in capitals ("Send DATE and TIME").
     ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
     AlargaRotulos(this, kMargemDireita);
+    AnotaNoDiario(false);
 }
 
 void frmENVIO::HabilitaLink(bool habilitado) { ui->lnkDATA_HORA->setEnabled(habilitado); }
@@ -49,8 +50,21 @@ void frmENVIO::lnkDATA_HORA_Click() {
     // Switched off for the whole push: the pauses let clicks through, and a second push must not
     // start inside this one.
     HabilitaLink(false);
-    EnviaDataEHora(frmCONFIG::Carrega(), NumEquipamento);
+    // Counted before it starts: a library that fails during it ends the run inside the push.
+    ++envios_.envios;
+    AnotaNoDiario(false);
+    const bool aceito =
+        EnviaDataEHora(frmCONFIG::Carrega(), NumEquipamento, &envios_.ultimoEnviado);
+    if (aceito) ++envios_.aceitos;
+    AnotaNoDiario(aceito);
     HabilitaLink(true);
+}
+
+void frmENVIO::AnotaNoDiario(bool ultimoAceito) {
+    DiarioAnotaEnvio(envios_);
+    DiarioAnotaDesfecho(envios_.envios == 0 ? Desfecho::Cancelada
+                        : ultimoAceito      ? Desfecho::Ok
+                                            : Desfecho::SemResposta);
 }
 
 void frmENVIO::cmdFECHAR_Click() { EncerraPrograma(0); }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/diario.h"
+
 namespace Ui {
 class frmENVIO;
 }
@@ -35,6 +37,10 @@ protected:
 private:
     void Form_Load();
     void HabilitaLink(bool habilitado);
+    /// Hands the pushes so far to the journal, and the outcome the window's end would have:
+    /// cancelada before any push, ok when the last one was taken, sem-resposta when refused.
+    void AnotaNoDiario(bool ultimoAceito);
 
     std::unique_ptr<Ui::frmENVIO> ui;
+    FatosDoEnvio envios_;
 };

@@ -54,6 +54,12 @@ QString FalhaDeGravacao(const QString& arquivo, const QString& motivo,
                                 "na pasta do programa, e faça a coleta de novo."))));
 }
 
+// The journal's word for a failure of the export file.
+Desfecho DesfechoDoArquivo(ArquivoDeExportacao::Falha falha) {
+    return falha == ArquivoDeExportacao::Falha::TravaOcupada ? Desfecho::ErroTrava
+                                                             : Desfecho::ErroArquivo;
+}
+
 }  // namespace
 
 ColetaDeBatidas::ColetaDeBatidas(VistaDaColeta& vista, LigacaoAoTerminal& ligacao, Ritmo ritmo)
@@ -63,14 +69,18 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     caminho_ = arquivo;
     terminal_ = terminal;
     gravados_ = 0;
+    recebidos_ = 0;
+    apagarPedido_ = false;
     totalInformado_ = 0;
     falha_.reset();
+    desfecho_ = Desfecho::Ok;
 
     QString motivo;
     // A reader holding the file's lock must not freeze the window and its Cancel.
     arquivo_.AoEsperarPelaTrava([this] { vista_.ProcessaEventosDaJanela(); });
     if (!arquivo_.Abre(caminho_, &motivo)) {
         // Before connecting: the terminal is not touched.
+        desfecho_ = DesfechoDoArquivo(arquivo_.UltimaFalha());
         return FalhaNoArquivo(
             Traduz(QStringLiteral("Não foi possível abrir o arquivo de batidas")), caminho_, motivo,
             ConselhoPara(arquivo_.UltimaFalha(),
@@ -78,41 +88,48 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
                                                "usuário tem permissão de gravação nela."))));
     }
     ligacao_.Conectar();
-    const Desfecho desfecho = Baixa();
+    const FimDaBaixa desfecho = Baixa();
     vista_.MostraGravados(gravados_);
-    if (desfecho == Desfecho::Falhou) {
+    if (desfecho == FimDaBaixa::Falhou) {
         return Interrompe(*falha_);
     }
     // A library that died or stopped answering fails its calls with 0, as a cut link does; the
     // operator must hear of it, or one that fails in every run goes unnoticed for ever.
     if (const auto falha = FalhaDaBibliotecaTc400()) {
+        desfecho_ = Desfecho::ErroBiblioteca;
         return Interrompe(
             QStringLiteral("%1 %2 %3")
                 .arg(*falha, Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()));
     }
     // On disk before anything is erased: the clear below must never outrun the lines.
     if (!arquivo_.Fecha(&motivo)) {
+        desfecho_ = DesfechoDoArquivo(arquivo_.UltimaFalha());
         return Interrompe(FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha()));
     }
-    if (desfecho == Desfecho::Completo && FaltouEntregar()) {
+    if (desfecho == FimDaBaixa::Completo && FaltouEntregar()) {
         // The terminal counted records it never sent: they stay on it, and the operator hears of
         // it, since a collection that always ends so would never empty the terminal.
         ligacao_.Desconectar();
+        desfecho_ = Desfecho::ErroContagem;
         return QStringLiteral("%1 %2 %3 %4. %5 %6")
             .arg(Traduz(QStringLiteral("O equipamento informou")), QString::number(totalInformado_),
                  Traduz(QStringLiteral("batidas, mas enviou")), QString::number(gravados_),
                  Traduz(QStringLiteral("Faça a coleta de novo.")), NadaApagado());
     }
-    if (desfecho == Desfecho::Completo) {
+    if (desfecho == FimDaBaixa::Completo) {
+        apagarPedido_ = true;
         CKT_ClearClockingRecord(terminal_, 0, 0);
+    } else {
+        desfecho_ = vista_.PararPedido() ? Desfecho::Cancelada : Desfecho::SemResposta;
     }
     ligacao_.Desconectar();
     if (const auto falha = FalhaDaBibliotecaTc400()) {
         // It failed during the clear or the release: every line is safe on disk, but whether the
         // terminal erased them the library never said.
+        desfecho_ = Desfecho::ErroBiblioteca;
         return QStringLiteral("%1 %2").arg(
             *falha,
-            desfecho == Desfecho::Completo
+            desfecho == FimDaBaixa::Completo
                 ? Traduz(QStringLiteral("Todas as batidas desta coleta estão no arquivo de "
                                         "batidas, mas o equipamento pode não as ter apagado."))
                 : NadaApagado());
@@ -120,10 +137,10 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     return std::nullopt;
 }
 
-ColetaDeBatidas::Desfecho ColetaDeBatidas::Baixa() {
+ColetaDeBatidas::FimDaBaixa ColetaDeBatidas::Baixa() {
     qint32 handle = 0;
     if (CKT_GetClockingRecordEx(terminal_, &handle) == 0) {
-        return Desfecho::Interrompido;
+        return FimDaBaixa::Interrompido;
     }
     qint32 total = 0;
     desdeOsUltimosEventos_.start();
@@ -141,23 +158,23 @@ ColetaDeBatidas::Desfecho ColetaDeBatidas::Baixa() {
         // Records reported at address 0 are no batch to read: as a failed poll, not a crash that
         // would lose the lines still on their way to the file.
         if (resposta == 0 || (quantidade > 0 && ponteiro == 0)) {
-            return Desfecho::Interrompido;
+            return FimDaBaixa::Interrompido;
         }
         const bool seguir = RecebeLote(ponteiro, quantidade);
         if (ponteiro != 0) {
             CKT_FreeMemory(ponteiro);
         }
         if (falha_) {
-            return Desfecho::Falhou;
+            return FimDaBaixa::Falhou;
         }
         if (!seguir) {
-            return Desfecho::Interrompido;
+            return FimDaBaixa::Interrompido;
         }
         if (resposta == 1) {
-            return Desfecho::Completo;
+            return FimDaBaixa::Completo;
         }
         if (vista_.PararPedido()) {
-            return Desfecho::Interrompido;
+            return FimDaBaixa::Interrompido;
         }
         ProcessaEventosACadaQuadro();
     }
@@ -170,18 +187,20 @@ bool ColetaDeBatidas::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
                     kBytesDoRegistro);
         ponteiro += kBytesDoRegistro;
 
+        ++recebidos_;
         const auto momento = LeMomentoDaBatida(registro.Texto());
         if (!momento) {
             const auto texto = registro.Texto();
             const void* nul = std::memchr(texto.data(), '\0', texto.size());
             const qsizetype tamanho =
                 nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
-            falha_ = QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
-                         .arg(Traduz(QStringLiteral(
-                                  "O equipamento enviou uma batida com data e hora ilegíveis")),
-                              DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
-                              Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
-                              Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado());
+            Falha(QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
+                      .arg(Traduz(QStringLiteral(
+                               "O equipamento enviou uma batida com data e hora ilegíveis")),
+                           DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                           Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
+                           Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()),
+                  Desfecho::ErroData);
             return false;
         }
         if (!GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada)) {
@@ -203,17 +222,19 @@ bool ColetaDeBatidas::GravaBatida(qint32 pessoa, const MomentoDaBatida& momento,
     const auto linha = FormataLinha(pessoa, momento, marcador, terminal_);
     if (!linha) {
         // The record reader only gives real dates of four-digit years: the number is to blame.
-        falha_ = QStringLiteral("%1 (%2). %3 %4")
-                     .arg(Traduz(QStringLiteral(
-                              "O número do equipamento não cabe no arquivo de batidas")),
-                          QString::number(terminal_),
-                          Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
-                          NadaApagado());
+        Falha(QStringLiteral("%1 (%2). %3 %4")
+                  .arg(Traduz(QStringLiteral(
+                           "O número do equipamento não cabe no arquivo de batidas")),
+                       QString::number(terminal_),
+                       Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
+                       NadaApagado()),
+              Desfecho::ErroNumero);
         return false;
     }
     QString motivo;
     if (!arquivo_.Acrescenta(*linha, &motivo)) {
-        falha_ = FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha());
+        Falha(FalhaDeGravacao(caminho_, motivo, arquivo_.UltimaFalha()),
+              DesfechoDoArquivo(arquivo_.UltimaFalha()));
         return false;
     }
     ++gravados_;
@@ -226,6 +247,11 @@ void ColetaDeBatidas::ProcessaEventosACadaQuadro() {
         vista_.ProcessaEventosDaJanela();
         desdeOsUltimosEventos_.start();
     }
+}
+
+void ColetaDeBatidas::Falha(const QString& falha, Desfecho desfecho) {
+    falha_ = falha;
+    desfecho_ = desfecho;
 }
 
 bool ColetaDeBatidas::FaltouEntregar() const { return totalInformado_ > gravados_; }

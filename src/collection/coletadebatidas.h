@@ -13,6 +13,7 @@
 
 #include "collection/arquivodeexportacao.h"
 #include "collection/momentodabatida.h"
+#include "platform/diario.h"
 
 class LigacaoAoTerminal;
 
@@ -60,16 +61,27 @@ public:
     /// itself: every line is then on disk, and the report says the terminal may not have erased.
     std::optional<QString> RecebeBatidas(const QString& arquivo, qint32 terminal);
 
+    /// How the last run ended, for the journal: ok (complete), sem-resposta (failed start or
+    /// poll), cancelada (the operator), or the kind of its report.
+    ::Desfecho DesfechoDaColeta() const { return desfecho_; }
+    /// What the last run did: records received from the terminal, lines written, whether the
+    /// terminal was asked to erase, the terminal's announced total.
+    FatosDaColeta FatosDaExecucao() const {
+        return {recebidos_, gravados_, apagarPedido_, totalInformado_};
+    }
+
 private:
-    enum class Desfecho { Completo, Interrompido, Falhou };
+    enum class FimDaBaixa { Completo, Interrompido, Falhou };
 
     /// Polls until the download ends; what ended it.
-    Desfecho Baixa();
+    FimDaBaixa Baixa();
     /// Writes the records of one batch, from `ponteiro` on. False when the run must stop after
     /// the record just written (the operator asked, or a record failed).
     bool RecebeLote(std::uintptr_t ponteiro, qint32 quantidade);
     /// Adds the line of one clocking to the export file. False, the failure noted, when it cannot.
     bool GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador);
+    /// Notes the failure that stops the run and its kind.
+    void Falha(const QString& falha, ::Desfecho desfecho);
     void ProcessaEventosACadaQuadro();
     /// Whether a poll announced more records than the run wrote: the terminal then keeps them
     /// all. Fewer announced than delivered is no reason to keep them: every one delivered is in
@@ -88,6 +100,9 @@ private:
     ArquivoDeExportacao arquivo_;
     QElapsedTimer desdeOsUltimosEventos_;
     qint32 gravados_ = 0;
+    qint32 recebidos_ = 0;
+    bool apagarPedido_ = false;
+    ::Desfecho desfecho_ = ::Desfecho::Ok;
     qint32 totalInformado_ = 0;  // the last total above 0 that a poll reported
     std::optional<QString> falha_;
 };

@@ -6,6 +6,7 @@
 
 #include "controls/aparencia.h"
 #include "controls/montajanela.h"
+#include "platform/diario.h"
 #include "platform/eventos.h"
 #include "platform/programa.h"
 #include "terminal/frmconfig.h"
@@ -74,13 +75,15 @@ void frmCOLETA::keyPressEvent(QKeyEvent* evento) {
 
 void frmCOLETA::RecebeBatidas() {
     valorInicialDaBarra_ = ui->prbPROGRESSO->Value();
+    ColetaDeBatidas coleta(*this, frmCONFIG::Carrega());
     const std::optional<QString> falha =
-        ColetaDeBatidas(*this, frmCONFIG::Carrega())
-            .RecebeBatidas(CaminhoApp + "registros.txt", NumEquipamento);
+        coleta.RecebeBatidas(CaminhoApp + "registros.txt", NumEquipamento);
     frmCONFIG::Descarrega();
+    DiarioAnotaColeta(coleta.FatosDaExecucao());
     if (falha) {
-        RelataErro(*falha);
+        RelataErro(*falha, coleta.DesfechoDaColeta());
     }
+    DiarioAnotaDesfecho(coleta.DesfechoDaColeta());
     EncerraPrograma(0);
 }
 

@@ -19,6 +19,7 @@ std::function<void(int)>& fimDoPrograma() {
 void DefineFimDoPrograma(std::function<void(int)> fim) { fimDoPrograma() = std::move(fim); }
 
 void EncerraPrograma(int status) {
+    DiarioRegistraFim(status);
     if (fimDoPrograma()) {
         fimDoPrograma()(status);
     }
@@ -27,7 +28,9 @@ void EncerraPrograma(int status) {
     std::_Exit(status);
 }
 
-void RelataErro(const QString& texto) {
+void RelataErro(const QString& texto, Desfecho desfecho) {
+    DiarioAnotaDesfecho(desfecho);
+    DiarioRegistraFim(1, texto);
     std::fprintf(stderr, "comunicador: %s\n", texto.toLocal8Bit().constData());
     MostraMensagem(texto, Icone::Erro);
     EncerraPrograma(1);

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "platform/diario.h"
+
 /// The folder of the program's executable, always ending with the native separator.
 extern QString CaminhoApp;
 
@@ -19,13 +21,16 @@ struct ProgramaEncerrado {
 };
 
 /// Ends the program: nothing of the program's code runs after it. Files the program wrote must
-/// already be closed by their owners. Status 0 is a normal end.
+/// already be closed by their owners. Status 0 is a normal end. The journal's end line is written
+/// first, with the outcome the run noted (DiarioAnotaDesfecho), unless it was written already.
 [[noreturn]] void EncerraPrograma(int status = 0);
 
 /// Replaces what EncerraPrograma does; for tests. The replacement must not return (throw
 /// ProgramaEncerrado). An empty function restores the real end.
 void DefineFimDoPrograma(std::function<void(int)> fim);
 
-/// An unhandled failure: a critical message box with `texto` (already in the program's
-/// language), one line on standard error, then the end of the program with a non-zero status.
-[[noreturn]] void RelataErro(const QString& texto);
+/// An unhandled failure: the journal's end line with `desfecho` and `texto`, a critical message box
+/// with `texto` (already in the program's language), one line on standard error, then the end of
+/// the program with a non-zero status. The end line comes first: a box nobody closes must not
+/// hold it back.
+[[noreturn]] void RelataErro(const QString& texto, Desfecho desfecho = Desfecho::Erro);

@@ -27,8 +27,9 @@ const FuncoesTc400& Funcoes() {
     if (Falsas()) return *Falsas();
     if (!Carregadas()) {
         QString erro;
-        Carregadas() = CarregaTc400(CandidatosTc400(), &erro);
-        if (!Carregadas()) RelataErro(erro);
+        Desfecho desfecho = Desfecho::ErroBiblioteca;
+        Carregadas() = CarregaTc400(CandidatosTc400(), &erro, &desfecho);
+        if (!Carregadas()) RelataErro(erro, desfecho);
     }
     return *Carregadas();
 }
@@ -45,7 +46,10 @@ auto Preguicosa(std::shared_ptr<QLibrary> biblioteca, const char* nome) {
     return [biblioteca, nome, funcao = Ponteiro(nullptr)](auto... argumentos) mutable {
         if (funcao == nullptr) {
             funcao = reinterpret_cast<Ponteiro>(biblioteca->resolve(nome));
-            if (funcao == nullptr) RelataErro(FuncaoAusenteTc400(biblioteca->fileName(), nome));
+            if (funcao == nullptr) {
+                RelataErro(FuncaoAusenteTc400(biblioteca->fileName(), nome),
+                           Desfecho::ErroBiblioteca);
+            }
         }
         return funcao(argumentos...);
     };
@@ -107,19 +111,21 @@ QString FuncaoAusenteTc400(const QString& biblioteca, const char* funcao) {
                  QStringLiteral("Instale a versão da biblioteca tc400 que acompanha o programa.")));
 }
 
-std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro) {
+std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro,
+                                         Desfecho* desfecho) {
     if (qEnvironmentVariable("TC400_PONTE") == QLatin1String("1")) {
-        return CarregaPelaPonte(QString(), erro);
+        return CarregaPelaPonte(QString(), erro, desfecho);
     }
     QStringList motivos;
     for (const QString& candidato : candidatos) {
         auto biblioteca = std::make_shared<QLibrary>(candidato);
         if (biblioteca->load()) return FuncoesDaBiblioteca(biblioteca);
         if (EDeOutraPalavra(candidato)) {
-            return CarregaPelaPonte(candidato, erro);
+            return CarregaPelaPonte(candidato, erro, desfecho);
         }
         motivos << biblioteca->errorString();
     }
+    if (desfecho != nullptr) *desfecho = Desfecho::ErroBiblioteca;
     QStringList onde;
     for (const QString& candidato : candidatos) {
         onde << (candidato.contains(QLatin1Char('/')) || candidato.contains(QLatin1Char('\\'))

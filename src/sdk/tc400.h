@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/diario.h"
+
 /// Registers terminal `terminal` at the IP address `enderecoIp` (NUL-ended text). 0: not reached.
 std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp);
 /// Registers terminal `terminal` on serial port COM`porta`. 0: not reached.
@@ -88,5 +90,7 @@ QStringList CandidatosTc400();
 /// (a missing one then ends the program with an error report naming it). A candidate built for
 /// the other word size, or TC400_PONTE=1, gives the nine through the bridge instead. Nothing when
 /// no candidate loads, or the bridge is missing or cannot load the library; `*erro` then says what
-/// is missing, for the operator, in the chosen language.
-std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro);
+/// is missing, for the operator, in the chosen language, and `*desfecho` (when given) whose fault
+/// it was (erro-biblioteca, erro-ponte).
+std::optional<FuncoesTc400> CarregaTc400(const QStringList& candidatos, QString* erro,
+                                         Desfecho* desfecho = nullptr);

@@ -92,7 +92,8 @@ private:
     std::optional<Resposta> Atendida(const Pedido& pedido) {
         auto resposta = ponte_->Chama(pedido);
         if (resposta && resposta->estado == Estado::FuncaoAusente) {
-            RelataErro(FuncaoAusenteTc400(ponte_->Biblioteca(), NomeDaFuncao(pedido.chamada)));
+            RelataErro(FuncaoAusenteTc400(ponte_->Biblioteca(), NomeDaFuncao(pedido.chamada)),
+                       Desfecho::ErroBiblioteca);
         }
         if (!resposta || resposta->estado != Estado::Feito) return std::nullopt;
         return resposta;
@@ -105,9 +106,11 @@ private:
 
 }  // namespace
 
-std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString* erro) {
+std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString* erro,
+                                             Desfecho* desfecho) {
     const QString executavel = PastaDoProgramaTc400() + kPonte;
     if (!QFileInfo::exists(executavel)) {
+        if (desfecho != nullptr) *desfecho = Desfecho::ErroPonte;
         const QString porque =
             biblioteca.isEmpty()
                 ? TraduzNaPlataforma(QStringLiteral(
@@ -127,7 +130,7 @@ std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString*
                              "programa.")));
         return std::nullopt;
     }
-    auto ponte = PonteTc400::Inicia(executavel, erro);
+    auto ponte = PonteTc400::Inicia(executavel, erro, desfecho);
     if (!ponte) return std::nullopt;
     auto p = std::make_shared<PelaPonte>(std::move(ponte));
     FuncoesTc400 f;

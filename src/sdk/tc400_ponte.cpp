@@ -30,7 +30,10 @@ QString Nome(const QString& executavel) { return QDir::toNativeSeparators(execut
 
 }  // namespace
 
-std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro) {
+std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QString* erro,
+                                               Desfecho* desfecho) {
+    Desfecho culpa = Desfecho::ErroPonte;
+    if (desfecho == nullptr) desfecho = &culpa;
     std::unique_ptr<PonteTc400> ponte(new PonteTc400(LimiteDaPonte()));
     QStringList argumentos = QProcess::splitCommand(qEnvironmentVariable("TC400_PONTE_LANCADOR"));
     const QString programa = argumentos.isEmpty() ? executavel : argumentos.takeFirst();
@@ -38,6 +41,7 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     QString motivo;
     ponte->processo_ = ProcessoDaPonte::Inicia(programa, argumentos, &motivo);
     if (!ponte->processo_) {
+        *desfecho = Desfecho::ErroPonte;
         *erro = QStringLiteral("%1 %2 (%3). %4")
                     .arg(TraduzNaPlataforma(QStringLiteral(
                              "O programa auxiliar que liga o programa à biblioteca do terminal "
@@ -52,6 +56,7 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
                                                 QDeadlineTimer(ponte->limite_), &defeito);
     if (!apresentacao) {
         ponte->Abandona(defeito);
+        *desfecho = Desfecho::ErroPonte;
         *erro = QStringLiteral("%1 %2. %3")
                     .arg(TraduzNaPlataforma(QStringLiteral(
                              "O programa auxiliar que liga o programa à biblioteca do terminal "
@@ -64,6 +69,7 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
     }
     const QString texto = QString::fromLocal8Bit(apresentacao->texto);
     if (apresentacao->estado != Estado::Feito) {
+        *desfecho = Desfecho::ErroBiblioteca;
         *erro = QStringLiteral("%1 %2 (%3). %4")
                     .arg(TraduzNaPlataforma(QStringLiteral(
                              "A biblioteca do terminal tc400 não pôde ser carregada pelo "

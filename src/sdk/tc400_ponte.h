@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/diario.h"
 #include "ponte_fio.h"
 #include "sdk/processo_da_ponte.h"
 #include "sdk/tc400.h"
@@ -28,8 +29,10 @@
 class PonteTc400 {
 public:
     /// Starts the bridge `executavel` and reads its first words. Nothing when it cannot be
-    /// started, does not answer or loaded no library; `*erro` then says why, for the operator.
-    static std::unique_ptr<PonteTc400> Inicia(const QString& executavel, QString* erro);
+    /// started, does not answer or loaded no library; `*erro` then says why, for the operator, and
+    /// `*desfecho` (when given) whose fault it was: the bridge's or the library's.
+    static std::unique_ptr<PonteTc400> Inicia(const QString& executavel, QString* erro,
+                                              Desfecho* desfecho = nullptr);
 
     /// The answer to `pedido`; nothing when the bridge failed now or before. Requests put off by
     /// Adia travel first, in the same write, and their answers are read and dropped.
@@ -72,5 +75,7 @@ private:
 
 /// The nine functions through a bridge started from the program folder. `biblioteca` is the
 /// library file that called for it (empty when TC400_PONTE=1 did). Nothing when the bridge is
-/// missing, cannot start or cannot load the library; `*erro` then says what is missing.
-std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString* erro);
+/// missing, cannot start or cannot load the library; `*erro` then says what is missing and
+/// `*desfecho` (when given) whose fault it was.
+std::optional<FuncoesTc400> CarregaPelaPonte(const QString& biblioteca, QString* erro,
+                                             Desfecho* desfecho = nullptr);

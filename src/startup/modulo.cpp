@@ -11,6 +11,7 @@
 #include "collection/frmcoleta.h"
 #include "platform/codigoansi.h"
 #include "platform/conversoes.h"
+#include "platform/diario.h"
 #include "platform/formatoregional.h"
 #include "platform/leiautedasjanelas.h"
 #include "platform/linhadecomando.h"
@@ -48,6 +49,9 @@ QString PastaDoPrograma(const QString& pastaDoExecutavel) {
 
 void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
+    const QStringList pecas = Split(argumentos, QStringLiteral(" "));
+    // As soon as the arguments are read, before anything can end the run.
+    DiarioRegistraInicio(pecas.value(0), pecas.value(1));
     // Every window and message box from here on carries it, the error reports included.
     QApplication::setWindowIcon(IconeDoPrograma());
     // Before anything is read: without the code page, every file would read as empty text. The
@@ -57,28 +61,33 @@ void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
                                   "página de código %1, na qual o programa lê e grava os seus "
                                   "arquivos. Instale o programa com as bibliotecas Qt que o "
                                   "acompanham.")
-                       .arg(NomeDoCodigoAnsi()));
+                       .arg(NomeDoCodigoAnsi()),
+                   Desfecho::ErroPaginaDeCodigo);
     }
-    const QStringList pecas = Split(argumentos, QStringLiteral(" "));
     LerIdioma();
 
     if (pecas.size() < 2) {
-        RelataErro(Traduz(QStringLiteral("Faltou parâmetros")));
+        RelataErro(Traduz(QStringLiteral("Faltou parâmetros")), Desfecho::FaltouParametros);
     }
 
     const auto numero = NumeroDoEquipamento(pecas[0]);
     if (!numero) {
         RelataErro(Traduz(QStringLiteral("O número do equipamento na linha de comando não é "
                                          "válido:")) +
-                   QStringLiteral(" \"%1\". ").arg(pecas[0]) +
-                   Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")));
+                       QStringLiteral(" \"%1\". ").arg(pecas[0]) +
+                       Traduz(QStringLiteral("Informe um número inteiro de 0 a 2147483647.")),
+                   Desfecho::ErroNumero);
     }
     NumEquipamento = *numero;
 
-    AbreTela(pecas[1].toLower());
+    if (!AbreTela(pecas[1].toLower())) {
+        // The silent end: the main application hears nothing, the journal does.
+        DiarioAnotaDesfecho(Desfecho::OperacaoDesconhecida);
+        DiarioRegistraFim(0);
+    }
 }
 
-void AbreTela(QString operacao) {
+bool AbreTela(QString operacao) {
     operacao = operacao.toUpper();
     // Each window is created here and shown modeless; from then on it decides when the program
     // ends.
@@ -90,7 +99,10 @@ void AbreTela(QString operacao) {
     } else if (operacao == u"COL") {
         // Starts its run by itself and ends the program when the run is over.
         (new frmCOLETA())->show();
+    } else {
+        return false;
     }
+    return true;
 }
 
 bool HaJanelaAberta() {
@@ -115,5 +127,9 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     if (!HaJanelaAberta()) {
         return 0;
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Every window ends the program itself; should the loop ever end otherwise, the run still
+    // gets its end line.
+    DiarioRegistraFim(status);
+    return status;
 }

@@ -14,22 +14,23 @@ int ProgramaPrincipal(int argc, char* argv[]);
 /// The program folder for the executable's folder: in native separators, ending with one.
 QString PastaDoPrograma(const QString& pastaDoExecutavel);
 
-/// The startup, in the order the main application relies on: sets CaminhoApp, checks the ANSI code
-/// page's converter (the error report names the code page when the platform lacks it), cuts the
-/// argument text at single blanks, reads the language (so every message below is already
-/// translated), then:
+/// The startup, in the order the main application relies on: sets CaminhoApp, cuts the argument
+/// text at single blanks, writes the journal's start line (the first two pieces as given), checks
+/// the ANSI code page's converter (the error report names the code page when the platform lacks
+/// it), reads the language (so every message below is already translated), then:
 /// - fewer than two pieces: the error report with Traduz("Faltou parâmetros") (critical box, one
 ///   line on standard error, status 1);
 /// - a first piece that is not a whole decimal number (see NumeroDoTexto; a fraction is rounded
 ///   half to even), lies outside 32 bits or is negative: the error report, before any window;
-/// - otherwise sets NumEquipamento and passes the second piece, in lower case, to AbreTela.
+/// - otherwise sets NumEquipamento and passes the second piece, in lower case, to AbreTela; when
+///   that opens nothing, the journal's end line (operacao-desconhecida, status 0).
 /// Further pieces are ignored.
 void Main(const QString& pastaDoExecutavel, const QString& argumentos);
 
 /// Opens the window of an operation code, matched without regard to letter case: "CONF" the
 /// settings window, "ENV" the clock push window, "COL" the collection window. Any other code
-/// opens nothing, without a message.
-void AbreTela(QString operacao);
+/// opens nothing, without a message, and gives false.
+bool AbreTela(QString operacao);
 
 /// Whether a window of the program is showing; the program lives exactly as long as one is.
 bool HaJanelaAberta();

@@ -17,14 +17,15 @@ void Conecta(qint32 terminal, const Configuracoes& configuracoes) {
     if (configuracoes.tipo == TipoSerial) {
         const std::optional<qint32> porta = NumeroDaPorta(configuracoes.porta);
         if (!porta) {
-            RelataErro(QStringLiteral("%1 \"%2\" (%3). %4")
-                           .arg(Traduz(QStringLiteral("O número da porta COM das configurações "
-                                                      "do equipamento está fora dos limites "
-                                                      "aceitos:")),
-                                configuracoes.porta,
-                                QDir::toNativeSeparators(ArquivoDeConfigs(terminal)),
-                                Traduz(QStringLiteral("Abra as configurações do equipamento e "
-                                                      "informe a porta COM correta."))));
+            RelataErro(
+                QStringLiteral("%1 \"%2\" (%3). %4")
+                    .arg(Traduz(QStringLiteral("O número da porta COM das configurações "
+                                               "do equipamento está fora dos limites "
+                                               "aceitos:")),
+                         configuracoes.porta, QDir::toNativeSeparators(ArquivoDeConfigs(terminal)),
+                         Traduz(QStringLiteral("Abra as configurações do equipamento e "
+                                               "informe a porta COM correta."))),
+                Desfecho::ErroConfiguracoes);
         }
         CKT_RegisterSno(terminal, *porta);
     } else {
@@ -35,7 +36,7 @@ void Conecta(qint32 terminal, const Configuracoes& configuracoes) {
     // The answer is ignored, but a library that failed instead of answering is not a link that
     // did not open: nothing after this could reach the terminal.
     if (const auto falha = FalhaDaBibliotecaTc400()) {
-        RelataErro(*falha);
+        RelataErro(*falha, Desfecho::ErroBiblioteca);
     }
     Aguarda(kPausaDepoisDoRegistro);
 }

@@ -8,6 +8,7 @@
 #include "controls/aparencia.h"
 #include "controls/montajanela.h"
 #include "platform/conversoes.h"
+#include "platform/diario.h"
 #include "platform/mensagem.h"
 #include "platform/programa.h"
 #include "terminal/conexao.h"
@@ -91,7 +92,8 @@ void frmCONFIG::LerConfigs() {
                                                       "equipamento no arquivo")),
                                 QDir::toNativeSeparators(arquivo), leitura.erro,
                                 Traduz(QStringLiteral("Verifique se o usuário tem permissão de "
-                                                      "leitura no arquivo."))));
+                                                      "leitura no arquivo."))),
+                       Desfecho::ErroConfiguracoes);
         case LeituraDeConfigs::Lido:
             break;
     }
@@ -107,7 +109,7 @@ Configuracoes frmCONFIG::Valores() const {
 void frmCONFIG::GravaConfigs() {
     QString erro;
     if (!::GravaConfigs(ArquivoDeConfigs(NumEquipamento), Valores(), &erro)) {
-        RelataErro(erro);
+        RelataErro(erro, Desfecho::ErroConfiguracoes);
     }
 }
 
@@ -141,18 +143,28 @@ void frmCONFIG::cmdCONCLUIR_Click() {
         return;
     }
     GravaConfigs();
+    // The run is over once the file is saved: the box below may wait for nobody.
+    const Configuracoes valores = Valores();
+    const bool tcpIp = valores.tipo == TipoTcpIp;
+    DiarioAnotaConfiguracoes({true, tcpIp ? QStringLiteral("TCP-IP") : QStringLiteral("Serial"),
+                              tcpIp ? valores.ip : valores.porta});
+    DiarioRegistraFim(0);
     MostraMensagem(Traduz(QStringLiteral("As configurações foram salvas com êxito")),
                    Icone::Informacao);
     EncerraPrograma(0);
 }
 
-void frmCONFIG::cmdCANCELAR_Click() { EncerraPrograma(0); }
+void frmCONFIG::cmdCANCELAR_Click() {
+    DiarioAnotaDesfecho(Desfecho::Cancelada);
+    EncerraPrograma(0);
+}
 
 void frmCONFIG::closeEvent(QCloseEvent* evento) {
     if (!isVisible()) {
         evento->accept();
         return;
     }
+    DiarioAnotaDesfecho(Desfecho::Cancelada);
     EncerraPrograma(0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/arquivotexto.h"
 #include "platform/conversoes.h"
+#include "platform/diario.h"
 #include "platform/programa.h"
 #include "platform/tradutor.h"
 #include "resources/catalogo.h"
@@ -55,6 +56,8 @@ void LerIdioma() {
     // From here on the messages of the libraries below (the loader's), too, pass through Traduz, in
     // whatever language this decides.
     DefineTradutorDaPlataforma([](const QString& texto) { return Traduz(texto); });
+    // The journal names an error report by its catalogue entry, in whatever language it shows.
+    DefineNumeradorDoDiario(EntradaNoInicioDe);
 
     const QString caminho =
         CaminhoApp + QStringLiteral("..") + QDir::separator() + QStringLiteral("cfglan.ini");

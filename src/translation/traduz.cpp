@@ -35,3 +35,22 @@ QString Traduz(const QString& texto, const QString& janela) {
     RegistraTextoFaltante(janela, t);
     return t;
 }
+
+int EntradaNoInicioDe(const QString& relato) {
+    const int inicio = Idioma == 1 ? kInicioDoIngles : Idioma == 2 ? kInicioDoEspanhol : 0;
+    int melhor = 0;
+    qsizetype tamanhoDoMelhor = 0;
+    for (int entrada = 1; entrada <= kEntradasNoCatalogo; ++entrada) {
+        QString texto = StringDoRecurso(inicio + entrada);
+        const qsizetype marca = texto.indexOf(QStringLiteral("%1"));
+        if (marca >= 0) texto.truncate(marca);
+        if (texto.size() <= tamanhoDoMelhor || !relato.startsWith(texto)) continue;
+        if (relato.size() > texto.size() && relato[texto.size()].isLetterOrNumber() &&
+            texto.back().isLetterOrNumber()) {
+            continue;  // a word of the report cut in two
+        }
+        melhor = entrada;
+        tamanhoDoMelhor = texto.size();
+    }
+    return melhor;
+}

@@ -16,3 +16,9 @@
 /// Never fails: when the list cannot be read or written, the text is still returned and nothing
 /// is shown.
 QString Traduz(const QString& texto, const QString& janela = {});
+
+/// The number of the catalogue entry a report shown to the operator begins with (its title), in
+/// the chosen language: the longest entry that the report starts with and that ends there at a
+/// word's end ("%1" and what follows it in an entry are left out of the comparison); 0 when none
+/// does (a report whose first piece the catalogue lacks).
+int EntradaNoInicioDe(const QString& relato);

@@ -59,6 +59,49 @@ TEST_F(ProgramaDeColeta, ColetasParalelasNaoMisturamNemRasgamLinhas) {
     }
 }
 
+// The journal of runs: the start line and the end line of a run that completed, and of one whose
+// terminal was not reached (a quiet end for the main application, not for the administrator).
+struct CasoDoDiario {
+    const char* nome;
+    bool terminalLigado;
+    std::vector<std::string> fim;  // desfecho, status, and from mensagem_numero to apagar_pedido
+};
+
+void PrintTo(const CasoDoDiario& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class DiarioDoPrograma : public ProgramaDeColeta,
+                         public ::testing::WithParamInterface<CasoDoDiario> {};
+
+TEST_P(DiarioDoPrograma, UmInicioEUmFim) {
+    const CasoDoDiario& caso = GetParam();
+    auto& terminal = IniciaTerminal(12, 50);
+    if (!caso.terminalLigado) terminal.Termina();
+    ExecutaAteOFim(12);
+
+    std::vector<std::vector<std::string>> linhas;
+    std::string erro;
+    ASSERT_TRUE(LinhasDoDiario(&linhas, &erro)) << erro;
+    ASSERT_EQ(linhas.size(), 2u);
+    ASSERT_EQ(linhas[0].size(), 20u);
+    ASSERT_EQ(linhas[1].size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(linhas[0].begin() + 2, linhas[0].begin() + 6),
+              (std::vector<std::string>{"inicio", "12", "COL", "1.0"}));
+    EXPECT_EQ(std::vector<std::string>(linhas[1].begin() + 2, linhas[1].begin() + 6),
+              (std::vector<std::string>{"fim", "12", "COL", "1.0"}));
+    EXPECT_EQ(linhas[0][1], linhas[1][1]);  // one run
+    std::vector<std::string> fim{linhas[1][6], linhas[1][7]};
+    fim.insert(fim.end(), linhas[1].begin() + 9, linhas[1].begin() + 15);
+    EXPECT_EQ(fim, caso.fim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiarioDoPrograma,
+    ::testing::Values(CasoDoDiario{"completa", true, {"ok", "0", "", "", "50", "50", "sim", "50"}},
+                      CasoDoDiario{"terminal_desligado",
+                                   false,
+                                   {"sem-resposta", "0", "", "", "0", "0", "nao", "0"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // Lines cannot be written (the disk is full): the program ends with the error report and a
 // non-zero status, and the terminal is not asked to erase anything.
 TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
@@ -89,6 +132,16 @@ TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
         erros += programa->readAllStandardError();
     }
     EXPECT_TRUE(relato().contains("registros.txt")) << erros.toStdString();
+    // The end line is in the journal while the box waits for the operator.
+    std::vector<std::vector<std::string>> diario;
+    std::string erroDoDiario;
+    ASSERT_TRUE(LinhasDoDiario(&diario, &erroDoDiario)) << erroDoDiario;
+    ASSERT_EQ(diario.size(), 2u);
+    EXPECT_EQ(diario[1][2], "fim");
+    EXPECT_EQ(diario[1][6], "erro-arquivo");
+    EXPECT_EQ(diario[1][7], "1");
+    EXPECT_EQ(diario[1][9], "6704");
+    EXPECT_EQ("comunicador: " + diario[1][10], relato().toStdString());
     EXPECT_TRUE(simulador.EsperaComando("disconnect"));
     EXPECT_THAT(Comandos(12, "clear"), IsEmpty());
     EXPECT_EQ(RegistrosNoTerminal(12).size(), 500u);

@@ -337,7 +337,11 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
         ASSERT_EQ(esperadas[numero].size(), std::size_t(kRegistros));
     }
     std::vector<std::unique_ptr<QProcess>> programas;
-    for (int numero = 1; numero <= kTerminais; ++numero) programas.push_back(Executa(numero));
+    // A journal this small is renamed once while the runs write to it (their 40 lines take about
+    // 4,000 bytes): the rotation must lose no line and repeat none.
+    for (int numero = 1; numero <= kTerminais; ++numero) {
+        programas.push_back(Executa(numero, {"COMUNICADOR_DIARIO_LIMITE=2400"}));
+    }
     for (auto& programa : programas) {
         ASSERT_TRUE(programa->waitForFinished(300'000));
         EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
@@ -355,6 +359,28 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
                   std::vector<std::string>{"clear " + std::to_string(kRegistros)})
             << "terminal " << numero;
         EXPECT_THAT(RegistrosNoTerminal(numero), IsEmpty()) << "terminal " << numero;
+    }
+
+    EXPECT_TRUE(QFile::exists(app_ + "comunicador.log.1")) << "the journal was not rotated";
+    std::vector<std::vector<std::string>> diario;
+    ASSERT_TRUE(LinhasDoDiario(&diario, &erro)) << erro;
+    std::map<std::string, std::vector<std::string>> eventos;  // per run: its events
+    std::map<std::string, int> execucoes;                     // per terminal: its runs
+    for (const auto& campos : diario) {
+        ASSERT_EQ(campos.size(), 20u);
+        eventos[campos[1]].push_back(campos[2]);
+        if (campos[2] == "inicio") ++execucoes[campos[3]];
+        if (campos[2] == "fim") {
+            EXPECT_EQ(campos[6], "ok") << campos[3];
+            EXPECT_EQ(campos[12], std::to_string(kRegistros)) << campos[3];
+        }
+    }
+    EXPECT_EQ(eventos.size(), std::size_t(kTerminais));
+    for (const auto& [execucao, seus] : eventos) {
+        EXPECT_EQ(seus, (std::vector<std::string>{"inicio", "fim"})) << execucao;
+    }
+    for (int numero = 1; numero <= kTerminais; ++numero) {
+        EXPECT_EQ(execucoes[std::to_string(numero)], 1) << "terminal " << numero;
     }
 }
 

@@ -120,9 +120,25 @@ TEST_P(ProgramaMorto, ArquivoSoComLinhasInteirasETerminalIntacto) {
     EXPECT_EQ(programa->exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(terminal.EsperaComando("disconnect"));
 
+    // The journal shows the killed run as a start with no end.
+    std::vector<std::vector<std::string>> diario;
+    std::string erro;
+    ASSERT_TRUE(LinhasDoDiario(&diario, &erro)) << erro;
+    ASSERT_EQ(diario.size(), 1u);
+    EXPECT_EQ(diario[0][2], "inicio");
+
     const auto antes = PrimeirasLinhas(esperadas);
     EXPECT_LT(antes.size(), esperadas.size());
     SegundaColetaLevaTudo(esperadas, antes);
+
+    // The next run has its own start and end.
+    ASSERT_TRUE(LinhasDoDiario(&diario, &erro)) << erro;
+    ASSERT_EQ(diario.size(), 3u);
+    EXPECT_EQ(diario[1][2], "inicio");
+    EXPECT_EQ(diario[2][2], "fim");
+    EXPECT_EQ(diario[2][6], "ok");
+    EXPECT_NE(diario[0][1], diario[2][1]);
+    EXPECT_EQ(diario[1][1], diario[2][1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Momentos, ProgramaMorto,

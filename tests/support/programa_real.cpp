@@ -195,6 +195,33 @@ QByteArray ProgramaReal::BytesDosRegistros() const {
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
+bool ProgramaReal::LinhasDoDiario(std::vector<std::vector<std::string>>* linhas,
+                                  std::string* erro) const {
+    linhas->clear();
+    for (const char* nome : {"comunicador.log.1", "comunicador.log"}) {
+        QFile arquivo(app_ + nome);
+        if (!arquivo.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = arquivo.readAll();
+        if (bytes.isEmpty()) continue;
+        if (!bytes.endsWith("\r\n")) {
+            *erro = std::string(nome) + " ends inside a line";
+            return false;
+        }
+        for (const QByteArray& linha : bytes.chopped(1).split('\n')) {
+            if (!linha.endsWith('\r') || linha.chopped(1).contains('\r')) {
+                *erro = std::string(nome) + " has a broken line: " + linha.toStdString();
+                return false;
+            }
+            std::vector<std::string> campos;
+            for (const QByteArray& campo : linha.chopped(1).split('\t')) {
+                campos.push_back(campo.toStdString());
+            }
+            if (campos.front() != "momento") linhas->push_back(std::move(campos));
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> ProgramaReal::Comandos(int numero, const std::string& prefixo) const {
     std::vector<std::string> comandos;
     for (const auto& comando : terminais_.at(numero)->Comandos()) {

@@ -87,6 +87,10 @@ protected:
     QString Armazem(int numero) const;
     QString Registros() const { return app_ + "registros.txt"; }
     QByteArray BytesDosRegistros() const;
+    /// The journal's lines, the rotated file's (comunicador.log.1) first, each cut into its fields
+    /// at TAB, without the columns' names that start each file. False, with `*erro` saying where,
+    /// when a file ends inside a line or a line holds a lone CR or LF.
+    bool LinhasDoDiario(std::vector<std::vector<std::string>>* linhas, std::string* erro) const;
     /// The commands terminal `numero` served that start with `prefixo` ("clear", "connect").
     std::vector<std::string> Comandos(int numero, const std::string& prefixo) const;
     /// The erase commands of terminal `numero` once one has been read from its log. The terminal

@@ -309,6 +309,30 @@ def confere_relatorio(mundo, texto, limite=MOSTRA):
     confere(texto in mundo.erros(), f"{texto!r} not in the report: {mundo.erros()!r}")
 
 
+# The journal of runs (docs/files.md): its columns, and the end line of the one run of a check.
+COLUNAS_DO_DIARIO = ["momento", "execucao", "evento", "terminal", "operacao", "versao", "desfecho",
+                     "status", "duracao_s", "mensagem_numero", "mensagem", "recebidas", "gravadas",
+                     "apagar_pedido", "total_do_terminal", "envios", "aceitos", "ultimo_enviado",
+                     "tipo", "endereco"]
+
+
+def fim_no_diario(mundo, **esperados):
+    """The journal holds the one run of this check, its start and its end, whole lines in UTF-8
+    with CR LF; the end line's fields named in `esperados` (by column) hold those values."""
+    bytes_ = mundo.le("comunicador.log") or b""
+    confere(bytes_.endswith(b"\r\n"), f"comunicador.log ends inside a line: {bytes_[-60:]!r}")
+    linhas = [linha.decode("utf-8").split("\t") for linha in bytes_[:-2].split(b"\r\n")]
+    confere(linhas[0] == COLUNAS_DO_DIARIO, f"the journal's first line is {linhas[0]}")
+    linhas = linhas[1:]
+    confere([linha[2] for linha in linhas] == ["inicio", "fim"] and
+            all(len(linha) == len(COLUNAS_DO_DIARIO) for linha in linhas) and
+            linhas[0][1] == linhas[1][1], f"the journal holds {linhas}")
+    fim = dict(zip(COLUNAS_DO_DIARIO, linhas[1]))
+    visto = {nome: fim[nome] for nome in esperados}
+    confere(visto == esperados, f"the journal's end line says {visto}, expected {esperados}")
+    return fim
+
+
 def coleta(mundo, extra=None):
     """12 COL collects 100,000 records: every line exact, the terminal cleared, status 0."""
     simulador = mundo.simula(generate=REGISTROS, batch=1000)
@@ -407,7 +431,12 @@ def usuarios_coleta(mundo):
     ponte = wait_for(mundo.ponte_vista, FIM_32, interval=1)
     confere(ponte and "qemu-i386" in ponte, f"no 32-bit bridge ran (seen: {ponte!r}); "
             f"stderr: {mundo.erros()!r}")
-    return coleta_completa(mundo, simulador, registros, FIM_32) + ", through the 32-bit bridge"
+    resultado = coleta_completa(mundo, simulador, registros, FIM_32)
+    total = str(REGISTROS_DOS_USUARIOS)
+    fim_no_diario(mundo, terminal=str(TERMINAL), operacao="COL", desfecho="ok", status="0",
+                  mensagem="", recebidas=total, gravadas=total, apagar_pedido="sim",
+                  total_do_terminal=total)
+    return resultado + ", through the 32-bit bridge; the journal's end line says so"
 
 
 def usuarios_envia(mundo):
@@ -441,6 +470,10 @@ def usuarios_sem_ponte(mundo):
     mundo.inicia(["12", "COL"], simulador.environment())
     caixa = mundo.janela("Comunicador", FIM_32)
     mundo.foto(caixa, "windows-usuarios-sem-ponte")
+    # Written before the box: there while it waits.
+    fim = fim_no_diario(mundo, desfecho="erro-ponte", status="1", mensagem_numero="6726")
+    confere(fim["mensagem"].startswith("The helper program tc400-ponte was not found"),
+            f"the journal's report: {fim['mensagem']!r}")
     mundo.janelas.key("Return")
     status = mundo.fim()
     confere(status == 1, f"status {status}")
@@ -448,7 +481,10 @@ def usuarios_sem_ponte(mundo):
                   "Install the tc400-ponte that comes with the program in the program folder."):
         confere(texto in mundo.erros(), f"{texto!r} not in the report: {mundo.erros()!r}")
     confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
-    return "the report names tc400-ponte.exe, in English; status 1"
+    confere(len((mundo.le("comunicador.log") or b"").split(b"\r\n")) == 4,
+            "the journal changed after the box")
+    return ("the report names tc400-ponte.exe, in English; status 1; the journal's end line "
+            "was there while the box waited")
 
 
 def usuarios_biblioteca_na_pasta_atual(mundo):

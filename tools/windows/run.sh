@@ -111,7 +111,7 @@ python3 tools/windows/caixa_preta.py --app "$app" --simulador build/app/tc400-te
     --shots build-windows/shots --ajudantes "$ajudantes" \
     --travessa build-windows/tests/support/travessa/tc400.dll \
     --enviada build-windows/comunicador --tc400-32 build-windows-tc400-i686/app/tc400.dll
-anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format, tc400.dll never taken from the current folder and taken from System32) and in the users' layout (the 32-bit tc400.dll from SysWOW64, never from the current folder; screenshots in build-windows/shots/)"
+anota "black-box checks under wine64: passed, in the test folder (100,000 records in process and through the bridge, the bridge with a library that prints, a slow poll and a program killed in a call, the window frames, the exact command line, the export file held, deleted and read by another program, the path unquoted, the Brazilian number format, tc400.dll never taken from the current folder and taken from System32) and in the users' layout (the 32-bit tc400.dll from SysWOW64, never from the current folder; the journal of runs read after a collection through the 32-bit bridge and while an error report waits; screenshots in build-windows/shots/)"
 
 passo "the windows and message boxes at 100, 125, 150 and 200 % display scaling, in the three languages (each in a prefix copy)"
 inicio_escalas=$SECONDS

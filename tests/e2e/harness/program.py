@@ -14,7 +14,9 @@ class ProgramFolder:
         self.root = root
         self.app = os.path.join(root, "app")
         self.platform = platform
-        shutil.copytree(app_source, self.app, symlinks=True)
+        # Not the journal that earlier runs of the build's own folder left there.
+        shutil.copytree(app_source, self.app, symlinks=True,
+                        ignore=shutil.ignore_patterns(*JOURNAL_FILES))
         # What the build put there (the program, its libraries, plugins): not the program's data.
         self._build_files = set(os.listdir(self.app))
         if language is not None:
@@ -48,9 +50,30 @@ class ProgramFolder:
             return None
 
     def data_files(self):
-        """Every file of the folder that the build did not put there, with its bytes."""
+        """Every file of the folder that the build did not put there, with its bytes; the journal
+        of runs, which every run appends to, is read on its own (journal_lines)."""
         return {name: self.read(name) for name in sorted(os.listdir(self.app))
-                if name not in self._build_files}
+                if name not in self._build_files and name not in JOURNAL_FILES}
+
+    def journal_lines(self):
+        """The journal's lines (the rotated file's first), each cut into its fields, without the
+        columns' names; every line must end with CR LF."""
+        lines = []
+        for name in reversed(JOURNAL_FILES):
+            data = self.read(name)
+            if not data:
+                continue
+            assert data.endswith(b"\r\n"), f"{name} ends inside a line: {data[-40:]!r}"
+            for line in data[:-2].split(b"\r\n"):
+                assert b"\n" not in line and b"\r" not in line, f"a broken line in {name}"
+                fields = line.decode("utf-8").split("\t")
+                if fields[0] != "momento":
+                    lines.append(fields)
+        return lines
+
+
+# The journal of runs and the file it rotates to.
+JOURNAL_FILES = ("comunicador.log", "comunicador.log.1")
 
 
 class Program:

@@ -30,6 +30,11 @@ PICTURE_BATCH = 5
 PICTURE_PACE = "delay-ms=100"
 PREVIOUS_RUN = export_lines(sample_records(2), 3)
 RUN_TIMEOUT = 120
+# The journal's columns (docs/files.md).
+JOURNAL_COLUMNS = ["momento", "execucao", "evento", "terminal", "operacao", "versao", "desfecho",
+                   "status", "duracao_s", "mensagem_numero", "mensagem", "recebidas", "gravadas",
+                   "apagar_pedido", "total_do_terminal", "envios", "aceitos", "ultimo_enviado",
+                   "tipo", "endereco"]
 
 
 def start_collection(session, link="tcp", language="pt", records=(), batch=None, faults=(),
@@ -56,6 +61,19 @@ def expect_silent_end(session, caption):
     return seen
 
 
+def check_journal(session, outcome, **fields):
+    """The run's two lines in the journal, the end with `outcome`, status 0 and `fields` (by
+    column name)."""
+    lines = session.folder.journal_lines()
+    check([line[2] for line in lines] == ["inicio", "fim"], f"the journal holds {lines}")
+    start, end = lines
+    check(start[1] == end[1] and start[3:5] == end[3:5] == ["12", "COL"],
+          f"the lines do not name one run of 12 COL: {lines}")
+    expected = dict(desfecho=outcome, status="0", **fields)
+    got = {name: end[JOURNAL_COLUMNS.index(name)] for name in expected}
+    check(got == expected, f"the end line says {got}, expected {expected}")
+
+
 def check_complete(session, simulator, records, previous):
     exported = session.folder.read("registros.txt")
     expected = (previous or b"") + export_lines(records, 12)
@@ -78,6 +96,8 @@ def complete_run(session, link, count, batch, previous):
     seen = expect_silent_end(session, "Coleta")
     check("Coleta" in seen, "the collection window did not show")
     check_complete(session, simulator, records, previous)
+    check_journal(session, "ok", recebidas=str(count), gravadas=str(count),
+                  apagar_pedido="sim", total_do_terminal=str(count), mensagem="")
 
 
 def bar_filled(session, window):
@@ -122,6 +142,7 @@ def unreachable(session, how):
     expect_silent_end(session, "Coleta")
     check(session.folder.read("registros.txt") == b"",
           f"registros.txt holds {session.folder.read('registros.txt')!r}, not an empty file")
+    check_journal(session, "sem-resposta", recebidas="0", gravadas="0", apagar_pedido="nao")
     if how != "nothing-listening":
         check(not any(c.startswith(("download", "clear")) for c in simulator.commands()),
               f"the terminal was asked {simulator.commands()}")
@@ -154,6 +175,8 @@ def cancelled(session, link):
     check(not any(c.startswith("clear") for c in commands), f"a cancelled run cleared: {commands}")
     check(commands[-1:] == ["disconnect"], f"the cancelled run did not disconnect: {commands}")
     check(len(simulator.records()) == len(records), "the terminal lost records")
+    check_journal(session, "cancelada", gravadas=str(written), apagar_pedido="nao",
+                  total_do_terminal=str(len(records)))
 
 
 def close_refused(session, how):

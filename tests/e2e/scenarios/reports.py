@@ -43,17 +43,20 @@ def _collection(session, records, prepare=None, extra_env=None):
 
 REPORTS = {
     "letters_as_number": dict(
+        outcome="erro-numero",
         start=lambda session: session.start(["abc", "CONF"]),
         pieces=["O número do equipamento na linha de comando não é válido:",
                 "Informe um número inteiro de 0 a 2147483647."],
         names=['"abc"']),
     "unreadable_settings": dict(
+        outcome="erro-configuracoes",
         start=lambda session: (session.folder.make_folder("config012.ini"),
                                session.start(["12", "CONF"])),
         pieces=["Não foi possível ler as configurações do equipamento no arquivo",
                 "Verifique se o usuário tem permissão de leitura no arquivo."],
         names=["config012.ini"]),
     "export_not_written": dict(
+        outcome="erro-arquivo",
         start=lambda session: _collection(
             session, [RECORD], lambda folder: folder.link("registros.txt", "/dev/full")),
         pieces=["Não foi possível gravar o arquivo de batidas",
@@ -61,11 +64,13 @@ REPORTS = {
                 "programa, e faça a coleta de novo.", NOTHING_ERASED],
         names=["registros.txt"]),
     "bad_record_date": dict(
+        outcome="erro-data",
         start=lambda session: _collection(session, [BAD_DATE_RECORD]),
         pieces=["O equipamento enviou uma batida com data e hora ilegíveis", "pessoa",
                 "A coleta foi interrompida.", NOTHING_ERASED],
         names=['"2025-02-30 08:00:00"']),
     "missing_library": dict(
+        outcome="erro-biblioteca",
         start=lambda session: _collection(session, None,
                                           lambda folder: folder.remove(folder.platform.library)),
         pieces=["A biblioteca do terminal tc400 não foi encontrada", "procurada em:",
@@ -73,6 +78,7 @@ REPORTS = {
                 "Instale a biblioteca tc400 na pasta do programa.", "Detalhes:"],
         names=[lambda platform: platform.library]),
     "missing_bridge": dict(
+        outcome="erro-ponte",
         start=lambda session: _collection(session, None,
                                           lambda folder: folder.remove(folder.platform.bridge),
                                           {"TC400_PONTE": "1"}),
@@ -101,12 +107,22 @@ def error_report(session, report, language):
     check(language == "pt" or misreads(shown[0], seen) < misreads(table["pieces"][0], seen),
           f"the report reads {seen!r}, closer to the Portuguese {table['pieces'][0]!r}")
     check(icon_of(session.display.image(box)) == ERROR, "the report has no critical icon")
+    # The journal's end line is written before the box: it is there while the box waits.
+    journal = session.folder.journal_lines()
+    check(len(journal) == 2 and [line[2] for line in journal] == ["inicio", "fim"],
+          f"while the box waits, the journal holds {journal}")
+    end = journal[-1]
+    check(end[6:8] == [table["outcome"], "1"], f"the end line says {end[6:8]}, expected "
+          f"{table['outcome']} and status 1")
     session.windows.key("Return")
     status, _ = session.watch_until_end(20)
     check(status not in (None, 0), f"the program ended with status {status} after the report")
 
     lines = session.program.stderr().strip().splitlines()
     check(len(lines) == 1, f"the report wrote {len(lines)} lines on stderr: {lines}")
+    check("comunicador: " + end[10] == lines[0],
+          f"the journal's report {end[10]!r} is not the one shown: {lines[0]!r}")
+    check(len(session.folder.journal_lines()) == 2, "the journal grew after the box")
     names = [name(session.platform) if callable(name) else name for name in table["names"]]
     for text in shown + names:
         check(text in lines[0], f"the report does not hold {text!r}: {lines[0]!r}")

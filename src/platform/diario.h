@@ -1,0 +1,93 @@
+#pragma once
+// The journal of runs, comunicador.log in the program folder: one line when a run starts (as soon
+// as the arguments are read) and one when it ends (before any message box, before the status is
+// returned), so that an administrator sees every run, how it ended and what it did; a start line
+// without its end line is a run that was killed or lost its power. Counts only, never a person's
+// data. docs/files.md holds the format.
+//
+// Best effort: a journal that cannot be written is skipped without a word, and nothing here
+// changes how a run ends. A line waits at most kEsperaPelaTravaMs for the runs writing beside it.
+// The file is renamed to comunicador.log.1 (replacing the one before) when a line would take it
+// past kLimiteDoDiario, so the two files together hold at most about twice that.
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+/// How a run ended; each has its fixed word in the journal (PalavraDoDesfecho).
+enum class Desfecho {
+    Ok,                    // ok: the run did its whole work
+    SemResposta,           // sem-resposta: the terminal was not reached or stopped answering
+    Cancelada,             // cancelada: the operator stopped or left it
+    ErroArquivo,           // erro-arquivo: registros.txt could not be opened or written, or changed
+    ErroTrava,             // erro-trava: another program held registros.txt's lock too long
+    ErroConfiguracoes,     // erro-configuracoes: the settings file could not be read or written
+    ErroBiblioteca,        // erro-biblioteca: tc400 missing, lacking a function, or failing
+    ErroPonte,             // erro-ponte: the bridge tc400-ponte missing or not starting
+    ErroContagem,          // erro-contagem: fewer records delivered than the terminal announced
+    ErroData,              // erro-data: a record with an unreadable date
+    ErroNumero,            // erro-numero: the terminal number is no number or does not fit
+    ErroPaginaDeCodigo,    // erro-pagina-de-codigo: the system lacks the ANSI code page
+    FaltouParametros,      // faltou-parametros: fewer than two arguments
+    OperacaoDesconhecida,  // operacao-desconhecida: no such operation code
+    Erro,                  // erro: any other error report
+};
+
+/// The word an administrator searches for and a script reads.
+QString PalavraDoDesfecho(Desfecho desfecho);
+
+/// What a collection did.
+struct FatosDaColeta {
+    qint64 recebidas = 0;        // records the terminal delivered
+    qint64 gravadas = 0;         // lines written to registros.txt
+    bool apagarPedido = false;   // whether the terminal was asked to erase them
+    qint32 totalDoTerminal = 0;  // the terminal's announced total (0: it announced none)
+};
+
+/// What a clock push window did.
+struct FatosDoEnvio {
+    int envios = 0;           // pushes made
+    int aceitos = 0;          // pushes whose date and time the terminal took
+    QDateTime ultimoEnviado;  // the last date and time sent (invalid: none)
+};
+
+/// What the settings window did.
+struct FatosDasConfiguracoes {
+    bool salvas = false;
+    QString tipo;      // "TCP-IP" or "Serial"
+    QString endereco;  // the IP address, or the COM port number
+};
+
+/// The size past which the journal is renamed to comunicador.log.1: 8 MiB, about 40,000 runs
+/// (two lines of about 200 bytes each), which is more than 30 days of 5 terminals collected every
+/// 10 minutes (21,600 runs). COMUNICADOR_DIARIO_LIMITE (bytes) sets a smaller one, for tests.
+inline constexpr qint64 kLimiteDoDiario = 8 * 1024 * 1024;
+/// How long a line waits for the lock of the runs writing beside it.
+inline constexpr int kEsperaPelaTravaMs = 200;
+
+/// The journal's file and the one it rotates to, in the program folder (CaminhoApp).
+QString CaminhoDoDiario();
+QString CaminhoDoDiarioAnterior();
+
+/// Writes the start line of this run: `terminal` and `operacao` as given on the command line.
+/// Starts the clock of the run's duration.
+void DiarioRegistraInicio(const QString& terminal, const QString& operacao);
+
+/// The facts of the run so far; the end line carries the last ones given.
+void DiarioAnotaDesfecho(Desfecho desfecho);
+void DiarioAnotaColeta(const FatosDaColeta& fatos);
+void DiarioAnotaEnvio(const FatosDoEnvio& fatos);
+void DiarioAnotaConfiguracoes(const FatosDasConfiguracoes& fatos);
+
+/// Writes the end line with exit status `status` and, for an error report, its text as shown.
+/// Only the first call of a run writes; later ones do nothing. Nothing when no start was
+/// registered (a test that runs a window alone).
+void DiarioRegistraFim(int status, const QString& relato = {});
+
+/// Sets how the catalogue number of a report's first piece is found (the translation sets it:
+/// the platform knows no catalogue); none: the field stays empty.
+void DefineNumeradorDoDiario(std::function<int(const QString& relato)> numerador);
+
+/// Forgets the run: the next start begins a new one. For tests that run several in one process.
+void DiarioEsqueceExecucao();
