@@ -1,3 +1,7 @@
+#include "platform/descritorespadrao.h"
 #include "startup/modulo.h"
 
-int main(int argc, char* argv[]) { return ProgramaPrincipal(argc, argv); }
+int main(int argc, char* argv[]) {
+    GaranteDescritoresPadrao();
+    return ProgramaPrincipal(argc, argv);
+}
