@@ -159,8 +159,9 @@ TEST_P(NaoEhArquivo, ConfiguracoesNaoGravadasSobreEla) {
     EXPECT_TRUE(erro.contains(QDir::toNativeSeparators(caminho))) << erro.toStdString();
     EsperaMotivo(erro);
     EXPECT_TRUE(Intacta(caminho, GetParam().coisa));
-    EXPECT_EQ(QDir(CaminhoApp).entryList(QDir::Files | QDir::Hidden), QStringList())
-        << "a temporary file was left behind";
+    QStringList outros = QDir(CaminhoApp).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    outros.removeAll(QFileInfo(caminho).fileName());
+    EXPECT_EQ(outros, QStringList()) << "a temporary file was left behind";
 }
 
 TEST_P(NaoEhArquivo, IdiomaComoSeFaltasse) {
