@@ -21,7 +21,8 @@ constexpr int kTerminal = 12;
 
 struct CasoDeDescritores {
     const char* nome;
-    const char* fecha;  // the shell's redirections that close them
+    const char* fecha;     // the shell's redirections that close them
+    const char* fechados;  // their numbers
 };
 
 void PrintTo(const CasoDeDescritores& caso, std::ostream* saida) { *saida << caso.nome; }
@@ -44,9 +45,9 @@ TEST_P(DescritoresFechados, RelatoNaoCaiNumArquivoDoPrograma) {
     // The report comes right after the link is released; the box holds the program.
     ASSERT_TRUE(terminal.EsperaComando("disconnect", std::chrono::seconds(60)));
     const QString descritores = QStringLiteral("/proc/%1/fd/").arg(programa->processId());
-    for (const char* descritor : {"0", "1", "2"}) {
+    for (const QChar descritor : QString::fromLatin1(GetParam().fechados)) {
         EXPECT_EQ(QFileInfo(descritores + descritor).symLinkTarget(), QStringLiteral("/dev/null"))
-            << "descriptor " << descritor;
+            << "descriptor " << descritor.toLatin1();
     }
     ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
     EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
@@ -61,8 +62,8 @@ TEST_P(DescritoresFechados, RelatoNaoCaiNumArquivoDoPrograma) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DescritoresFechados,
-                         ::testing::Values(CasoDeDescritores{"os_tres", "<&- >&- 2>&-"},
-                                           CasoDeDescritores{"so_o_de_erro", "2>&-"}),
+                         ::testing::Values(CasoDeDescritores{"os_tres", "<&- >&- 2>&-", "012"},
+                                           CasoDeDescritores{"so_o_de_erro", "2>&-", "2"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
