@@ -18,6 +18,8 @@ LANGUAGES = {
 
 # A record the terminal keeps for a collection that never gets to clear it.
 RECORD = (7, "2025-03-04 08:00:00")
+# More lines than a small disk takes.
+MANY_RECORDS = [(person, "2025-03-04 08:00:00") for person in range(1, 101)]
 # 30 February: no date at all.
 BAD_DATE_RECORD = (7, "2025-02-30 08:00:00")
 NOTHING_ERASED = "Nenhuma batida foi apagada do equipamento."
@@ -54,8 +56,9 @@ REPORTS = {
                 "Verifique se o usuário tem permissão de leitura no arquivo."],
         names=["config012.ini"]),
     "export_not_written": dict(
-        # The disk is full: the file is opened (created empty), its line cannot be written.
-        start=lambda session: _collection(session, [RECORD], file_size_limit=0),
+        # The disk fills up at 4 KiB: the file is opened (created empty), the run's one write of
+        # 100 lines does not fit. Standard error, a file here too, has room for the report.
+        start=lambda session: _collection(session, MANY_RECORDS, file_size_limit=4096),
         pieces=["Não foi possível gravar o arquivo de batidas",
                 "Verifique o espaço livre no disco e a permissão de gravação na pasta do "
                 "programa, e faça a coleta de novo.", NOTHING_ERASED],
