@@ -1,10 +1,8 @@
 #include "collection/arquivodeexportacao.h"
 
-#include <QElapsedTimer>
 #include <QHashFunctions>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "translation/traduz.h"
 
@@ -52,21 +50,15 @@ bool ArquivoDeExportacao::Falhou(Falha falha, const QString& erro) {
 }
 
 bool ArquivoDeExportacao::Trava(QString* erro) {
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
-        bool ocupada = false;
-        if (arquivo_.TentaTravar(&ocupada, erro)) return true;
-        if (!ocupada) return Falhou(Falha::Sistema, *erro);
-        if (espera.elapsed() >= esperaPelaTravaMs_) {
-            *erro = Traduz(QStringLiteral("outro programa manteve o arquivo travado por mais de %1 "
-                                          "segundos"))
-                        .arg(esperaPelaTravaMs_ / 1000.0, 0, 'g', 3);
-            return Falhou(Falha::TravaOcupada, *erro);
-        }
-        if (aoEsperar_) aoEsperar_();
-        std::this_thread::sleep_for(kIntervaloDaTrava);
+    bool ocupada = false;
+    if (arquivo_.TravaEmAte(esperaPelaTravaMs_, kIntervaloDaTrava, aoEsperar_, &ocupada, erro)) {
+        return true;
     }
+    if (!ocupada) return Falhou(Falha::Sistema, *erro);
+    *erro = Traduz(QStringLiteral("outro programa manteve o arquivo travado por mais de %1 "
+                                  "segundos"))
+                .arg(esperaPelaTravaMs_ / 1000.0, 0, 'g', 3);
+    return Falhou(Falha::TravaOcupada, *erro);
 }
 
 bool ArquivoDeExportacao::Acrescenta(const LinhaDeExportacao& linha, QString* erro) {
@@ -91,8 +83,9 @@ bool ArquivoDeExportacao::EscreveOQueEspera(QString* erro) {
 
 // One write of whole lines. A regular file on a local disk takes it whole or fails; a short
 // write (only when the disk fills up in the middle) is carried on from where it stopped, so the
-// lines are completed if the system still takes bytes at all. Every run writes only under the
-// lock, so the end of the file seen here is where the write lands.
+// lines are completed if the system still takes bytes at all, and what a failure leaves is cut
+// away (Escreve). Every run writes only under the lock, so the end of the file seen here is where
+// the write lands.
 bool ArquivoDeExportacao::EscreveSobATrava(QString* erro) {
     if (bytesEmEspera_ == 0) return true;
     if (!arquivo_.Tamanho(&fim_, erro)) return Falhou(Falha::Sistema, *erro);
@@ -113,8 +106,22 @@ bool ArquivoDeExportacao::TerminaLinhaRasgada(QString* erro) {
     return *ultimo == '\r' ? Escreve("\n", 1, erro) : Escreve("\r\n", 2, erro);
 }
 
+// A write that fails may leave part of its bytes (the disk filled up, or the file reached the
+// size the system allows, in the middle): a piece of a line, which the main application would
+// import as a line of its own and the next run would end as one. With the lock held nothing else
+// was written since fim_, so the file is cut back there and ends as it did before the write. The
+// ending of a torn line is a write of its own: it stays when only the lines after it fail.
 bool ArquivoDeExportacao::Escreve(const char* bytes, std::size_t tamanho, QString* erro) {
-    if (!arquivo_.Escreve(bytes, tamanho, erro)) return Falhou(Falha::Sistema, *erro);
+    if (!arquivo_.Escreve(bytes, tamanho, erro)) {
+        QString motivoDoCorte;
+        if (arquivo_.Corta(fim_, &motivoDoCorte)) return Falhou(Falha::Sistema, *erro);
+        *erro = QStringLiteral("%1; %2: %3")
+                    .arg(*erro,
+                         Traduz(QStringLiteral("o pedaço de linha que a gravação deixou no fim do "
+                                               "arquivo não pôde ser retirado")),
+                         motivoDoCorte);
+        return Falhou(Falha::LinhaIncompleta, *erro);
+    }
     escritos_.push_back({fim_, qint64(tamanho), Resumo(bytes, tamanho)});
     fim_ += qint64(tamanho);
     return true;

@@ -32,6 +32,9 @@ public:
         Sistema,       // the system refused (no such folder, disk full, no rights, ...)
         TravaOcupada,  // another program held the lock past the wait
         ArquivoMudou,  // another program took the file away or changed what this run wrote
+        // a write failed, and the piece of a line it left at the end of the file could not be
+        // cut away
+        LinhaIncompleta,
     };
 
     ArquivoDeExportacao();
@@ -57,7 +60,9 @@ public:
 
     /// Adds one line. Lines wait in memory and go to the file together, in one write of whole
     /// lines, once kLinhasPorEscrita of them wait, and at Fecha. False, with `*erro` holding the
-    /// system's reason, when that write failed; the file then takes no more lines.
+    /// system's reason, when that write failed; the file then takes no more lines, and ends as it
+    /// did before the write (whole lines only), but when even that cut failed (LinhaIncompleta,
+    /// `*erro` says so too).
     bool Acrescenta(const LinhaDeExportacao& linha, QString* erro);
 
     /// Writes the lines that wait, has the system put the file on disk, checks that its name
@@ -87,7 +92,8 @@ private:
     bool Falhou(Falha falha, const QString& erro);
     /// Ends the line a killed run left unfinished at the end of the file, if there is one.
     bool TerminaLinhaRasgada(QString* erro);
-    /// Writes all `tamanho` bytes; false, remembering why, when the system refuses.
+    /// Writes all `tamanho` bytes at fim_; false, remembering why, when the system refuses, the
+    /// file cut back to fim_.
     bool Escreve(const char* bytes, std::size_t tamanho, QString* erro);
 
     ArquivoDeAcrescimo arquivo_;

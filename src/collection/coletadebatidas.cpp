@@ -36,6 +36,11 @@ QString ConselhoPara(ArquivoDeExportacao::Falha falha, const QString& conselhoDo
         case ArquivoDeExportacao::Falha::ArquivoMudou:
             return Traduz(QStringLiteral(
                 "As batidas continuam no equipamento e a próxima coleta as trará de novo."));
+        case ArquivoDeExportacao::Falha::LinhaIncompleta:
+            // The main application reads the file by position: the piece must go before it does.
+            return Traduz(QStringLiteral(
+                "Apague a última linha do arquivo, que está incompleta, antes de importá-lo; "
+                "depois verifique o espaço livre no disco e faça a coleta de novo."));
         default:
             return conselhoDoSistema;
     }

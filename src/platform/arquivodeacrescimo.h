@@ -7,8 +7,10 @@
 // Failures come back as the system's reason, for the operator.
 
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class ArquivoDeAcrescimo {
@@ -24,10 +26,12 @@ public:
     static constexpr int kEsperaPeloArquivoMs = 5000;
     static constexpr int kIntervaloDeTentativaMs = 100;
 
-    /// Opens `caminho` for appending, creating it when missing; other processes may read and
-    /// append to it too, but not delete or rename it while it is open (Windows). Read access is
-    /// asked as well (to look at the last byte, to read back what was written) but not required.
-    /// A file held without sharing writing is tried again for `esperaMs` (Windows).
+    /// Opens `caminho` for reading and appending, creating it when missing; other processes may
+    /// read and append to it too, but not delete or rename it while it is open (Windows). False,
+    /// with the system's reason, when it cannot be opened so: a file that may be written but not
+    /// read among them (what was written could not be read back), and a name that leads to no
+    /// regular file (a folder, a device, a named pipe), which is never waited on. A file held
+    /// without sharing writing is tried again for `esperaMs` (Windows).
     bool Abre(const QString& caminho, QString* erro, int esperaMs = kEsperaPeloArquivoMs);
     bool Aberto() const;
 
@@ -38,6 +42,13 @@ public:
     /// lock): then nothing may be written.
     bool TentaTravar(bool* ocupada, QString* erro);
     void Destrava();
+
+    /// TentaTravar again every `intervalo` until it has the lock or `esperaMs` have passed,
+    /// calling `entreTentativas` (when given) before each pause. False with `*ocupada` set when
+    /// another holder kept it all that time; false with the system's reason in `*erro` at once
+    /// when the lock cannot be had at all.
+    bool TravaEmAte(int esperaMs, std::chrono::milliseconds intervalo,
+                    const std::function<void()>& entreTentativas, bool* ocupada, QString* erro);
 
     /// The file's size now; false, with the system's reason, when the system cannot tell.
     bool Tamanho(qint64* tamanho, QString* erro);
@@ -53,6 +64,12 @@ public:
     /// Writes all `tamanho` bytes at the end of the file; a short write is carried on from where
     /// it stopped. False when the system refuses (disk full, I/O error).
     bool Escreve(const char* bytes, std::size_t tamanho, QString* erro);
+
+    /// Cuts the file back to `tamanho` bytes when it is longer: what a failed write left past the
+    /// end it started from. A file that is not longer is left alone (another program emptied it
+    /// meanwhile: growing it again would add bytes no one wrote). False, with the system's
+    /// reason, when the system refuses.
+    bool Corta(qint64 tamanho, QString* erro);
 
     /// Has the system put the file's content on disk, and its name too when Abre created it.
     bool GravaNoDisco(QString* erro);

@@ -8,16 +8,20 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/arquivocomum.h"
 #include "platform/arquivodeacrescimo.h"
 
 namespace {
 
 QString Motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
 
+// O_NONBLOCK: a named pipe in the file's place must not hold the open up (it would wait for a
+// reader, or a writer); it is refused right after, as every name that is no regular file is.
 int AbreComo(const QByteArray& nome, int modo) {
     int descritor;
     do {
-        descritor = ::open(nome.constData(), modo | O_APPEND | O_CLOEXEC, 0666);
+        descritor =
+            ::open(nome.constData(), modo | O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (descritor < 0 && errno == EINTR);
     return descritor;
 }
@@ -38,25 +42,33 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int /*esper
     criado_ = false;
     caminho_ = caminho;
     const QByteArray nome = QFile::encodeName(caminho);
-    // Read access too, to look at the last byte; a file that may only be written is still taken.
-    // O_EXCL tells whether this run created the file, whose name must then reach the disk too.
+    // Read access is needed: a file that may only be written would take every line, and the
+    // read-back that proves them would fail only after, every run appending the terminal's records
+    // again. O_EXCL tells whether this run created the file, whose name must then reach the disk
+    // too.
     int descritor = -1;
-    for (const int acesso : {O_RDWR, O_WRONLY}) {
-        for (int tentativa = 0; descritor < 0 && tentativa < 3; ++tentativa) {
-            descritor = AbreComo(nome, acesso);
-            if (descritor >= 0 || errno != ENOENT) break;
-            descritor = AbreComo(nome, acesso | O_CREAT | O_EXCL);
-            if (descritor >= 0)
-                criado_ = true;
-            else if (errno != EEXIST)
-                break;  // EEXIST: a parallel run created it just now
-        }
-        if (descritor >= 0 || errno != EACCES) break;
+    for (int tentativa = 0; descritor < 0 && tentativa < 3; ++tentativa) {
+        descritor = AbreComo(nome, 0);
+        if (descritor >= 0 || errno != ENOENT) break;
+        descritor = AbreComo(nome, O_CREAT | O_EXCL);
+        if (descritor >= 0)
+            criado_ = true;
+        else if (errno != EEXIST)
+            break;  // EEXIST: a parallel run created it just now
     }
     if (descritor < 0) {
         *erro = Motivo(errno);
         return false;
     }
+    struct stat estado;
+    const bool olhado = ::fstat(descritor, &estado) == 0;
+    if (!olhado || !S_ISREG(estado.st_mode)) {
+        *erro = olhado ? NaoEhArquivoComum() : Motivo(errno);
+        ::close(descritor);
+        return false;
+    }
+    // Regular files ignore the flag; cleared all the same, so writes wait as they always did.
+    ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
     alca_ = descritor;
     return true;
 }
@@ -119,6 +131,24 @@ bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString
         }
         bytes += escritos;
         tamanho -= std::size_t(escritos);
+    }
+    return true;
+}
+
+bool ArquivoDeAcrescimo::Corta(qint64 tamanho, QString* erro) {
+    struct stat estado;
+    if (::fstat(int(alca_), &estado) != 0) {
+        *erro = Motivo(errno);
+        return false;
+    }
+    if (estado.st_size <= tamanho) return true;
+    int resultado;
+    do {
+        resultado = ::ftruncate(int(alca_), off_t(tamanho));
+    } while (resultado != 0 && errno == EINTR);
+    if (resultado != 0) {
+        *erro = Motivo(errno);
+        return false;
     }
     return true;
 }

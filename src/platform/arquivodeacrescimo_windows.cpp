@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "platform/arquivocomum.h"
 #include "platform/arquivodeacrescimo.h"
 
 namespace {
@@ -37,10 +38,10 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaM
     caminho_ = caminho;
     const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file as it is
-    // then, whatever other runs wrote meanwhile. Read access too, to look at the last byte; a file
-    // that may only be appended to is still taken. Others may read and append, but not delete or
-    // rename it while it is open: the lines of this run must reach the name the main application
-    // imports from before the terminal may erase them.
+    // then, whatever other runs wrote meanwhile. Read access too: a file that may only be appended
+    // to would take every line, and the read-back that proves them would fail only after. Others
+    // may read and append, but not delete or rename it while it is open: the lines of this run
+    // must reach the name the main application imports from before the terminal may erase them.
     //
     // The main application may be reading the file, with a handle that does not share writing,
     // at the moment a run starts: such a read is short, so the open is tried again for a while.
@@ -48,14 +49,10 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaM
     DWORD motivo = ERROR_SUCCESS;
     const ULONGLONG inicio = GetTickCount64();
     for (;;) {
-        for (const DWORD acesso :
-             {DWORD(FILE_APPEND_DATA | FILE_READ_DATA), DWORD(FILE_APPEND_DATA)}) {
-            alca =
-                CreateFileW(nome.c_str(), acesso | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            motivo = GetLastError();
-            if (alca != INVALID_HANDLE_VALUE || motivo != ERROR_ACCESS_DENIED) break;
-        }
+        alca = CreateFileW(nome.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        motivo = GetLastError();
         const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
         if (alca != INVALID_HANDLE_VALUE || !ocupado ||
             GetTickCount64() - inicio >= ULONGLONG(qMax(esperaMs, 0))) {
@@ -67,13 +64,24 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaM
         *erro = Motivo(motivo);
         return false;
     }
+    // A device (a serial port, a console) or a pipe answers to a file name too, and takes what is
+    // written without keeping it; a folder opens only with backup semantics, refused all the same.
+    const bool noDisco = GetFileType(alca) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION informacao{};
+    const bool olhado = noDisco && GetFileInformationByHandle(alca, &informacao);
+    const DWORD motivoDoOlhar = GetLastError();
+    if (!olhado || (informacao.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *erro = noDisco && !olhado ? Motivo(motivoDoOlhar) : NaoEhArquivoComum();
+        CloseHandle(alca);
+        return false;
+    }
     criado_ = motivo != ERROR_ALREADY_EXISTS;
     alca_ = reinterpret_cast<std::intptr_t>(alca);
     return true;
 }
 
-// A handle opened for appending only (the file's rights allow no reading) cannot be locked at
-// all: that is a failure to report, not a reason to write without taking turns.
+// A handle the system will not lock is a failure to report, not a reason to write without taking
+// turns.
 bool ArquivoDeAcrescimo::TentaTravar(bool* ocupada, QString* erro) {
     OVERLAPPED posicao = PosicaoDaTrava();
     if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
@@ -155,6 +163,32 @@ bool ArquivoDeAcrescimo::Escreve(const char* bytes, std::size_t tamanho, QString
         tamanho -= escritos;
     }
     return true;
+}
+
+// The run's handle may only append; the cut needs a handle that may write anywhere, on the same
+// file (the name could lead elsewhere by now). A reader that holds the file without sharing
+// writing makes the cut fail, and the report says so.
+bool ArquivoDeAcrescimo::Corta(qint64 tamanho, QString* erro) {
+    LARGE_INTEGER atual{};
+    if (!GetFileSizeEx(Alca(alca_), &atual)) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    if (atual.QuadPart <= tamanho) return true;
+    const HANDLE escrita =
+        ReOpenFile(Alca(alca_), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    if (escrita == INVALID_HANDLE_VALUE) {
+        *erro = Motivo(GetLastError());
+        return false;
+    }
+    FILE_END_OF_FILE_INFO fim{};
+    fim.EndOfFile.QuadPart = tamanho;
+    const bool certo =
+        SetFileInformationByHandle(escrita, FileEndOfFileInfo, &fim, sizeof fim) != FALSE;
+    const DWORD motivo = GetLastError();
+    CloseHandle(escrita);
+    if (!certo) *erro = Motivo(motivo);
+    return certo;
 }
 
 // A new file's name reaches the disk with FlushFileBuffers on NTFS, whose journal holds the

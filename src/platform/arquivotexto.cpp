@@ -1,9 +1,10 @@
 #include "platform/arquivotexto.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
+#include "platform/arquivocomum.h"
 #include "platform/arquivodeacrescimo.h"
 #include "platform/codigoansi.h"
 
@@ -53,27 +54,15 @@ QString DecodificaAnsi(QByteArrayView bytes) {
 
 std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
                                         qint64 limiteDeBytes) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    QString motivo;
+    const std::optional<QByteArray> lidos = LeArquivoComum(caminho, limiteDeBytes, &motivo);
+    if (!lidos) {
         if (erro != nullptr) {
-            *erro = Explica(caminho, arquivo.errorString());
+            *erro = Explica(caminho, motivo);
         }
         return std::nullopt;
     }
-    QByteArray bytes;
-    if (limiteDeBytes < 0) {
-        bytes = arquivo.readAll();
-    } else {
-        // read() sets aside all it is asked for at once: no more than the file holds.
-        const qint64 tamanho = arquivo.size();
-        bytes = arquivo.read(tamanho > 0 ? qMin(tamanho, limiteDeBytes) : limiteDeBytes);
-    }
-    if (arquivo.error() != QFileDevice::NoError) {
-        if (erro != nullptr) {
-            *erro = Explica(caminho, arquivo.errorString());
-        }
-        return std::nullopt;
-    }
+    const QByteArray& bytes = *lidos;
     QStringList linhas;
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -112,6 +101,15 @@ bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString*
     for (const QString& linha : linhas) {
         bytes += CodificaAnsi(linha);
         bytes += kFimDeLinha;
+    }
+    // A folder, a device or a named pipe in the file's place is left as it is: the new file would
+    // take its name away from it, or the writing would go nowhere.
+    const QFileInfo existente(caminho);
+    if (existente.exists() && !existente.isFile()) {
+        if (erro != nullptr) {
+            *erro = Explica(caminho, NaoEhArquivoComum());
+        }
+        return false;
     }
     QSaveFile arquivo(caminho);
     // The explicit flush: a short write while flushing (disk full, file size limit) is not seen by

@@ -8,8 +8,8 @@
 #include <QStringView>
 #include <optional>
 
-/// The text in the ANSI code page's bytes. A character the code page cannot hold becomes "?", as the
-/// Windows conversion to the ANSI code page does.
+/// The text in the ANSI code page's bytes. A character the code page cannot hold becomes "?", as
+/// the Windows conversion to the ANSI code page does.
 QByteArray CodificaAnsi(QStringView texto);
 
 /// The ANSI code page's bytes as text.
@@ -19,7 +19,8 @@ QString DecodificaAnsi(QByteArrayView bytes);
 /// needs none, and an empty file has no line. With `limiteDeBytes` at 0 or more, only that many
 /// bytes from the start are read (the line the limit cuts ends there): for files of which only the
 /// first lines count, so that a huge one cannot exhaust the program's memory. No value when the
-/// file cannot be opened or read; `erro`, when given, then tells why.
+/// file cannot be opened or read, or the name leads to no regular file (never waited on:
+/// arquivocomum.h); `erro`, when given, then tells why.
 std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro = nullptr,
                                         qint64 limiteDeBytes = -1);
 
@@ -32,5 +33,6 @@ bool AcrescentaLinhaAnsi(const QString& caminho, const QString& linha, QString* 
 
 /// Replaces the file's content with `linhas`, each followed by CR LF. The new content takes the
 /// old one's place only once it is wholly written, so a failure leaves the old file untouched.
-/// False when the file cannot be written; `erro`, when given, then tells why.
+/// False when the file cannot be written, or the name leads to something other than a regular
+/// file (a folder, a device, a named pipe: left as it is); `erro`, when given, then tells why.
 bool GravaLinhasAnsi(const QString& caminho, const QStringList& linhas, QString* erro = nullptr);

@@ -1,11 +1,9 @@
 #include "translation/listadefaltantes.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "platform/arquivodeacrescimo.h"
 #include "platform/arquivotexto.h"
@@ -35,15 +33,9 @@ Memoria& MemoriaDoProcesso() {
 }
 
 bool TravaSemDemora(ArquivoDeAcrescimo& lista) {
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
-        bool ocupada = false;
-        QString motivo;
-        if (lista.TentaTravar(&ocupada, &motivo)) return true;
-        if (!ocupada || espera.elapsed() >= kEsperaPelaTravaMs) return false;
-        std::this_thread::sleep_for(kIntervaloDaTrava);
-    }
+    bool ocupada = false;
+    QString motivo;
+    return lista.TravaEmAte(kEsperaPelaTravaMs, kIntervaloDaTrava, nullptr, &ocupada, &motivo);
 }
 
 }  // namespace
@@ -95,6 +87,8 @@ bool RegistraTextoFaltante(const QString& janela, const QString& texto) {
                 return existente.toUpper() == noArquivo;
             })) {
             certo = lista.Escreve(bytes.constData(), std::size_t(bytes.size()), &motivo);
+            // A piece of the line (a full disk) would glue the next run's line to it.
+            if (!certo) lista.Corta(tamanho, &motivo);
         }
     }
     lista.Destrava();

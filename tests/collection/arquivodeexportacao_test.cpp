@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "limite_de_tamanho.h"
 #include "platform/arquivodeacrescimo.h"
 
 namespace {
@@ -147,16 +148,17 @@ TEST_F(ArquivoDeExportacaoTeste, PastaInexistenteNaoAbreEdizPorque) {
 }
 
 TEST_F(ArquivoDeExportacaoTeste, DiscoCheioFalhaEnaoAceitaMaisLinhas) {
-    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
     ArquivoDeExportacao arquivo;
     ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
+    teste::LimiteDeTamanho discoCheio(0);
+    if (!discoCheio.Valido()) GTEST_SKIP() << "no file size limit here";
     bool certo = true;
     for (std::size_t i = 0; certo && i < ArquivoDeExportacao::kLinhasPorEscrita; ++i) {
         certo = arquivo.Acrescenta(Linha(1, 1), &erro);
     }
     EXPECT_FALSE(certo);
     EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(arquivo.UltimaFalha(), ArquivoDeExportacao::Falha::Sistema);
     erro.clear();
     EXPECT_FALSE(arquivo.Acrescenta(Linha(1, 1), &erro));
     EXPECT_FALSE(erro.isEmpty());
@@ -164,17 +166,76 @@ TEST_F(ArquivoDeExportacaoTeste, DiscoCheioFalhaEnaoAceitaMaisLinhas) {
     EXPECT_FALSE(arquivo.Fecha(&erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_FALSE(arquivo.Aberto());
+    EXPECT_EQ(Conteudo(caminho), QByteArray());
 }
 
 TEST_F(ArquivoDeExportacaoTeste, DiscoCheioNoFechamentoFalha) {
-    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), caminho));
     ArquivoDeExportacao arquivo;
     ASSERT_TRUE(arquivo.Abre(caminho, &erro));
+    teste::LimiteDeTamanho discoCheio(0);
+    if (!discoCheio.Valido()) GTEST_SKIP() << "no file size limit here";
     ASSERT_TRUE(arquivo.Acrescenta(Linha(1, 1), &erro));
     EXPECT_FALSE(arquivo.Fecha(&erro));
     EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(Conteudo(caminho), QByteArray());
 }
+
+// The disk fills up in the middle of a write: the part that went in is a piece of a line, which
+// the main application would import as a line of its own. The file ends as it did before the write,
+// with the ending of a line a killed run left torn kept when that went in whole.
+struct CasoDeDiscoCheio {
+    const char* nome;
+    QByteArray antes;      // what the file held before the run
+    qint64 cabeAlemDisso;  // how many bytes the disk takes beyond it
+    QByteArray depois;     // what the file holds after the failed write
+};
+
+void PrintTo(const CasoDeDiscoCheio& caso, std::ostream* saida) { *saida << caso.nome; }
+
+const QByteArray kDuasLinhas = QByteArray::fromStdString(Texto(Linha(7, 3)) + Texto(Linha(8, 3)));
+const QByteArray kRasgada = kDuasLinhas + kDuasLinhas.left(16);
+
+const CasoDeDiscoCheio kCasosDeDiscoCheio[] = {
+    {"arquivo_vazio", {}, 10 * kBytesDaLinha + 20, {}},
+    {"depois_de_linhas", kDuasLinhas, 100 * kBytesDaLinha + 1, kDuasLinhas},
+    {"cabe_so_um_byte", kDuasLinhas, 1, kDuasLinhas},
+    {"depois_de_linha_rasgada", kRasgada, 2 + 3 * kBytesDaLinha + 7, kRasgada + "\r\n"},
+    // Only the CR of the torn line's ending goes in: that write is cut back too.
+    {"sem_lugar_para_terminar_a_rasgada", kRasgada, 1, kRasgada},
+};
+
+class DiscoCheioNoMeioDaEscrita : public ArquivoDeExportacaoTeste,
+                                  public testing::WithParamInterface<CasoDeDiscoCheio> {};
+
+TEST_P(DiscoCheioNoMeioDaEscrita, OArquivoTerminaComoAntesDaEscrita) {
+    const CasoDeDiscoCheio& caso = GetParam();
+    if (!caso.antes.isEmpty()) {
+        QFile existente(caminho);
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        ASSERT_EQ(existente.write(caso.antes), caso.antes.size());
+    }
+    ArquivoDeExportacao arquivo;
+    ASSERT_TRUE(arquivo.Abre(caminho, &erro)) << erro.toStdString();
+    {
+        teste::LimiteDeTamanho discoCheio(caso.antes.size() + caso.cabeAlemDisso);
+        if (!discoCheio.Valido()) GTEST_SKIP() << "no file size limit here";
+        bool certo = true;
+        for (std::size_t i = 0; certo && i < ArquivoDeExportacao::kLinhasPorEscrita; ++i) {
+            certo = arquivo.Acrescenta(Linha(qint32(i), 12), &erro);
+        }
+        EXPECT_FALSE(certo) << "the whole batch fit";
+    }
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(arquivo.UltimaFalha(), ArquivoDeExportacao::Falha::Sistema);
+    EXPECT_EQ(Conteudo(caminho), caso.depois);
+    QString noFechamento;
+    EXPECT_FALSE(arquivo.Fecha(&noFechamento));
+    EXPECT_EQ(noFechamento, erro);
+    EXPECT_EQ(Conteudo(caminho), caso.depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DiscoCheioNoMeioDaEscrita, testing::ValuesIn(kCasosDeDiscoCheio),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // What another program may do to the file in place while a run writes into it. Emptying or
 // rewriting keeps the file's name and identity: only the bytes tell that the run's lines are gone.

@@ -7,13 +7,21 @@
 
 #include <dirent.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 #include "ambiente_da_coleta.h"
+#include "limite_de_tamanho.h"
 #include "tc400_falso.h"
 #include "terminal/ligacaoaoterminal.h"
 
@@ -273,6 +281,7 @@ struct Falha {
     const char* relatoContem;
     bool conecta;
     int linhas;
+    qint64 cabeNoDisco = -1;  // the disk fills up at this size of the file; -1: never
 };
 
 void PrintTo(const Falha& f, std::ostream* os) { *os << f.nome; }
@@ -285,7 +294,13 @@ TEST_P(FalhaDaColeta, RelataEDeixaOTerminalComoEstava) {
     if (caso.dataIlegivel) falso_.registros.push_back({103, "not a date"});
     if (caso.prepara) caso.prepara(Registros());
 
+    std::optional<teste::LimiteDeTamanho> discoCheio;
+    if (caso.cabeNoDisco >= 0) {
+        discoCheio.emplace(caso.cabeNoDisco);
+        ASSERT_TRUE(discoCheio->Valido());
+    }
     const std::optional<QString> relato = Executa(caso.terminal);
+    discoCheio.reset();
 
     ASSERT_TRUE(relato.has_value());
     EXPECT_TRUE(relato->contains(caso.relatoContem)) << relato->toStdString();
@@ -310,11 +325,52 @@ INSTANTIATE_TEST_SUITE_P(
         // A folder where the file should be.
         Falha{"arquivo_que_nao_abre", [](const QString& r) { QDir().mkdir(r); }, 12, false,
               "registros.txt", false, -1},
-        Falha{"disco_cheio", [](const QString& r) { QFile::link("/dev/full", r); }, 12, false,
-              "registros.txt", true, -1},
+        // A device where the file should be: refused at the open, as a folder is.
+        Falha{"dispositivo", [](const QString& r) { QFile::link("/dev/full", r); }, 12, false,
+              "registros.txt", false, -1},
+        // The disk takes two lines and a piece of the third: the piece is cut away.
+        Falha{"disco_cheio", nullptr, 12, false, "registros.txt", true, 0, 2 * 48 + 20},
         Falha{"data_ilegivel", nullptr, 12, true, "\"not a date\"", true, 3},
         Falha{"terminal_negativo", nullptr, -12, false, "(-12)", true, 0}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A file the program may write but not read: the lines could not be read back before the terminal
+// erases, so every run would append the terminal's records again and then fail. It is refused at
+// the open, the terminal untouched, the report naming the permission. Root reads every file, so
+// the run is made in a child that has become an ordinary user.
+TEST_F(ColetaSemJanela, ArquivoSoDeGravacaoRecusadoAntesDoTerminal) {
+    falso_.registros = RegistrosFalsos(3);
+    const QByteArray antes = "uma coleta anterior\r\n";
+    ASSERT_NO_FATAL_FAILURE(GravaBytes(Registros(), antes));
+    ASSERT_TRUE(QFile::setPermissions(Registros(), QFileDevice::WriteOwner));
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0) {
+                constexpr uid_t kNinguem = 65534;
+                const QByteArray arquivo = QFile::encodeName(Registros());
+                const QByteArray app = QFile::encodeName(CaminhoApp);
+                const QByteArray raiz = QFile::encodeName(raiz_.path());
+                if (::chown(arquivo.constData(), kNinguem, kNinguem) != 0 ||
+                    ::chmod(raiz.constData(), 0755) != 0 || ::chmod(app.constData(), 0755) != 0 ||
+                    ::setgroups(0, nullptr) != 0 || ::setgid(kNinguem) != 0 ||
+                    ::setuid(kNinguem) != 0) {
+                    std::fprintf(stderr, "cannot become an ordinary user: %s\n",
+                                 std::strerror(errno));
+                    std::_Exit(2);
+                }
+            }
+            const std::optional<QString> relato = Executa();
+            const QString permissao = QString::fromLocal8Bit(std::strerror(EACCES));
+            const bool certo = relato && relato->contains("registros.txt") &&
+                               relato->contains(permissao) && falso_.chamadas.empty();
+            std::fprintf(stderr, "%s\n", relato ? relato->toUtf8().constData() : "no report");
+            std::_Exit(certo ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(
+        QFile::setPermissions(Registros(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(LeBytes(Registros()), antes);
+}
 
 // A library that failed rather than answered (behind a bridge that died, answered nonsense or went
 // silent) fails its calls with 0, as a cut link does, but is no cut link: the operator hears of it,

@@ -10,6 +10,7 @@
 
 #include "ambiente_da_coleta.h"
 #include "controls/aparencia.h"
+#include "limite_de_tamanho.h"
 #include "tc400_falso.h"
 
 namespace {
@@ -174,7 +175,8 @@ TEST_F(ColetaPelaJanela, CancelarAntesDoDownloadAindaBaixaOPrimeiro) {
 }
 
 TEST_F(ColetaPelaJanela, FalhaEncerraComRelatoEStatus1) {
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ArquivoDeRegistros()));
+    teste::LimiteDeTamanho discoCheio(0);
+    ASSERT_TRUE(discoCheio.Valido());
     EXPECT_EQ(ExecutaColeta(), 1);
     EXPECT_EQ(falso_.chamadas.back(), "CKT_UnregisterSnoNet 12");
     ASSERT_EQ(mensagens_.size(), 1u);

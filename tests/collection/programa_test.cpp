@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "limite_de_tamanho.h"
 #include "programa_real.h"
 
 namespace {
@@ -112,9 +113,9 @@ TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
-    ASSERT_TRUE(QFile::link("/dev/full", Registros()));
     auto& simulador = IniciaTerminal(12, 500);
-    auto programa = Executa(12, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()});
+    auto programa = Executa(12, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()},
+                            teste::ComLimiteDeTamanho(0));
 
     // The report's line comes out before its box is shown.
     QByteArray erros;

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "limite_de_tamanho.h"
 #include "programa_real.h"
 
 namespace {
@@ -112,7 +113,8 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
             ASSERT_TRUE(QDir(app_).mkdir("registros.txt"));
             break;
         case Impedimento::DiscoCheioNoMeio:
-            ASSERT_TRUE(QFile::link("/dev/full", Registros()));
+            // The first write of the program's fits, the second only in part.
+            antes = teste::ComLimiteDeTamanho(64 * 1024);
             break;
         case Impedimento::TravaRecusada:
             // A sanitizer's runtime would otherwise refuse a library loaded before it.
@@ -130,7 +132,11 @@ TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     EXPECT_NE(programa->exitCode(), 0);
 
     EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
-    if (caso.impedimento != Impedimento::DiscoCheioNoMeio) {
+    if (caso.impedimento == Impedimento::DiscoCheioNoMeio) {
+        std::vector<std::string> linhas;
+        EXPECT_TRUE(teste::LinhasInteiras(BytesDosRegistros(), &linhas, &erro)) << erro;
+        EXPECT_EQ(linhas.size(), 1024u);
+    } else {
         // The file is opened before the terminal is reached: it was never reached.
         EXPECT_THAT(Comandos(kTerminal, "connect"), IsEmpty());
         if (caso.impedimento == Impedimento::TravaRecusada) {
@@ -154,6 +160,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // Runs cannot take turns: no line is written without the lock.
                       CasoDeImpedimento{"trava_recusada", Impedimento::TravaRecusada, 300}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The file reaches the size the system allows (ulimit -f 64: 65,536 bytes, no whole number of
+// lines) in the middle of a write: the run ends with the report and nothing is erased, and the
+// file ends with the last whole line before that write, not with the piece of a line that went
+// in; the main application reads it by position. Where even the cut is refused, the report says
+// that the last line is incomplete.
+class ArquivoNoLimiteDeTamanho : public teste::ProgramaReal,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArquivoNoLimiteDeTamanho, TerminaEmLinhaInteiraOuORelatoDizQueNao) {
+    const bool corteRecusado = GetParam();
+    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    teste::ServidorX servidorX;
+    std::string erro;
+    ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
+    auto& terminal = IniciaTerminal(kTerminal, 2000);
+    const auto registros = RegistrosNoTerminal(kTerminal);
+    QStringList ambiente{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()};
+    if (corteRecusado) {
+        ambiente << "LD_PRELOAD=" CORTE_RECUSADO << "ASAN_OPTIONS=verify_asan_link_order=0";
+    }
+    constexpr qint64 kLimite = 64 * 1024;
+    auto programa = Executa(kTerminal, ambiente, teste::ComLimiteDeTamanho(kLimite));
+
+    QByteArray saida;
+    const QByteArray relato = LinhaDoRelato(*programa, &saida);
+    EXPECT_TRUE(relato.contains("registros.txt")) << saida.toStdString();
+    ASSERT_TRUE(servidorX.RespondeCaixa(*programa)) << "the program did not end on the box";
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 1);
+    EXPECT_THAT(Comandos(kTerminal, "clear"), IsEmpty());
+    EXPECT_EQ(RegistrosNoTerminal(kTerminal), registros);
+
+    const QByteArray bytes = BytesDosRegistros();
+    const QByteArray pedacoNaoRetirado = "não pôde ser retirado";
+    if (corteRecusado) {
+        EXPECT_EQ(bytes.size(), kLimite);
+        EXPECT_TRUE(relato.contains(pedacoNaoRetirado)) << relato.toStdString();
+        EXPECT_TRUE(relato.contains("Apague a última linha do arquivo")) << relato.toStdString();
+    } else {
+        std::vector<std::string> linhas;
+        EXPECT_TRUE(teste::LinhasInteiras(bytes, &linhas, &erro)) << erro;
+        EXPECT_EQ(linhas.size(), 1024u);  // the first write of the program's, whole
+        EXPECT_FALSE(relato.contains(pedacoNaoRetirado)) << relato.toStdString();
+    }
+    terminal.Termina();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArquivoNoLimiteDeTamanho, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "corte_recusado" : "cortado");
+});
 
 // The main application takes the export file away (deletes or renames it, or puts another file
 // in its place) or empties or rewrites it in place while a run still writes into it. The lines

@@ -2,7 +2,9 @@
 it."""
 
 import os
+import resource
 import shutil
+import signal
 import subprocess
 
 
@@ -76,11 +78,21 @@ class ProgramFolder:
 JOURNAL_FILES = ("comunicador.log", "comunicador.log.1")
 
 
+def _limits_files(size):
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE,
+                           (size, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+    return limit
+
+
 class Program:
     """The program started with `arguments` (argv after the program's name) from a working
     folder that is not the program folder, so that it must find its folder by itself."""
 
-    def __init__(self, processes, folder, arguments, env, workdir):
+    def __init__(self, processes, folder, arguments, env, workdir, file_size_limit=None):
+        """`file_size_limit`: the files the program writes stop growing there, as on a disk that
+        fills up (a write beyond fails; the signal the system sends with it is ignored)."""
         self.arguments = list(arguments)
         self._stdout_path = os.path.join(workdir, "program-stdout.txt")
         self._stderr_path = os.path.join(workdir, "program-stderr.txt")
@@ -89,7 +101,8 @@ class Program:
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             self.process = processes.start(
                 folder.platform.command(folder.executable, self.arguments), cwd=cwd, env=env,
-                stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+                stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                preexec_fn=None if file_size_limit is None else _limits_files(file_size_limit))
         self._encoding = folder.platform.stderr_encoding
 
     @property

@@ -83,14 +83,16 @@ class Session:
                                    **options)
         return self.simulator
 
-    def start(self, arguments, env=None):
-        """Runs the program from the laid-out folder (laying out a Portuguese one if none)."""
+    def start(self, arguments, env=None, file_size_limit=None):
+        """Runs the program from the laid-out folder (laying out a Portuguese one if none);
+        `file_size_limit` as Program takes it."""
         if self.folder is None:
             self.lay_out()
         environment = dict(self.display.env)
         environment.update(self._world)
         environment.update(env or {})
-        self.program = Program(self.processes, self.folder, arguments, environment, self.workdir)
+        self.program = Program(self.processes, self.folder, arguments, environment, self.workdir,
+                               file_size_limit)
         return self.program
 
     # --- seeing -----------------------------------------------------------------------------

@@ -18,6 +18,8 @@ LANGUAGES = {
 
 # A record the terminal keeps for a collection that never gets to clear it.
 RECORD = (7, "2025-03-04 08:00:00")
+# More lines than a small disk takes.
+MANY_RECORDS = [(person, "2025-03-04 08:00:00") for person in range(1, 101)]
 # 30 February: no date at all.
 BAD_DATE_RECORD = (7, "2025-02-30 08:00:00")
 NOTHING_ERASED = "Nenhuma batida foi apagada do equipamento."
@@ -26,7 +28,7 @@ NOTHING_ERASED = "Nenhuma batida foi apagada do equipamento."
 MEANT_MISSING = {b"frmCONFIG;IP", b";TCP-IP"}
 
 
-def _collection(session, records, prepare=None, extra_env=None):
+def _collection(session, records, prepare=None, extra_env=None, file_size_limit=None):
     """Terminal 12 reached over TCP: the simulator holding `records`, or nobody listening when
     `records` is None."""
     session.folder.write("config012.ini", SETTINGS["tcp"])
@@ -38,7 +40,7 @@ def _collection(session, records, prepare=None, extra_env=None):
         env = session.start_simulator(12, records=records).environment()
     env["TC400_TIMEOUT_MS"] = LIBRARY_TIMEOUT_MS
     env.update(extra_env or {})
-    session.start(["12", "COL"], env=env)
+    session.start(["12", "COL"], env=env, file_size_limit=file_size_limit)
 
 
 REPORTS = {
@@ -57,8 +59,9 @@ REPORTS = {
         names=["config012.ini"]),
     "export_not_written": dict(
         outcome="erro-arquivo",
-        start=lambda session: _collection(
-            session, [RECORD], lambda folder: folder.link("registros.txt", "/dev/full")),
+        # The disk fills up at 4 KiB: the file is opened (created empty), the run's one write of
+        # 100 lines does not fit. Standard error, a file here too, has room for the report.
+        start=lambda session: _collection(session, MANY_RECORDS, file_size_limit=4096),
         pieces=["Não foi possível gravar o arquivo de batidas",
                 "Verifique o espaço livre no disco e a permissão de gravação na pasta do "
                 "programa, e faça a coleta de novo.", NOTHING_ERASED],
@@ -138,11 +141,11 @@ def error_report(session, report, language):
 
 
 # The Portuguese report of a terminal number of letters is start/letters_as_number.
-# Under wine the link to /dev/full fails at the open, before any write: the report then is that the
-# file could not be opened.
+# A full disk is staged with the system's limit on the size of the files a process writes, which
+# Windows programs under wine do not meet as a full disk.
 ONE_PLATFORM = {
-    "export_not_written": dict(only_on="linux", because="a full disk is staged with a link to "
-                               "/dev/full, which wine cannot open as a file"),
+    "export_not_written": dict(only_on="linux", because="a full disk is staged with a file size "
+                               "limit, which has no Windows counterpart"),
 }
 
 CASES = [Case(f"{report}_{language}", error_report, report=report, language=language,

@@ -1,0 +1,3 @@
+#include "platform/descritorespadrao.h"
+
+void GaranteDescritoresPadrao() {}
