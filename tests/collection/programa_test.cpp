@@ -114,8 +114,9 @@ TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
     auto& simulador = IniciaTerminal(12, 500);
+    // Room for the journal's few lines, none for the run's first write of 500 lines.
     auto programa = Executa(12, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()},
-                            teste::ComLimiteDeTamanho(0));
+                            teste::ComLimiteDeTamanho(4096));
 
     // The report's line comes out before its box is shown.
     QByteArray erros;
