@@ -727,7 +727,8 @@ def biblioteca_na_pasta_atual(mundo):
         mundo.inicia(["12", "COL"], {**simulador.environment(), **extra})
         confere_relatorio(mundo, relato)
     confere(simulador.commands() == [], f"the terminal served {simulador.commands()}")
-    confere(mundo.le("registros.txt") is None, "registros.txt was written")
+    # The run opens registros.txt before it reaches the terminal, so the file may be there, empty.
+    confere(not mundo.le("registros.txt"), "registros.txt got lines")
     return "not loaded in process nor by the bridge: the reports say so, the terminal untouched"
 
 
