@@ -111,25 +111,40 @@ void PonteTc400::Abandona(Defeito defeito) {
 }
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
-    if (falhou_) return std::nullopt;
-    const QDeadlineTimer prazo(limite_);
+    if (!Envia(pedido)) return std::nullopt;
+    return Recebe();
+}
+
+bool PonteTc400::Envia(const Pedido& pedido) {
+    if (falhou_ || enviada_) return false;
     // A text too long to travel fails this call only: nothing was sent, what was put off waits.
-    if (!EscrevePedido(saida_, pedido)) return std::nullopt;
+    if (!EscrevePedido(saida_, pedido)) return false;
     const bool escrito = processo_->Escreve(saida_.data(), saida_.size());
     saida_.clear();
     if (!escrito) {
         Abandona(Defeito::Terminou);
-        return std::nullopt;
+        return false;
     }
+    aCaminho_ = std::move(adiadas_);
+    adiadas_.clear();
+    enviada_ = pedido.chamada;
+    return true;
+}
+
+std::optional<Resposta> PonteTc400::Recebe() {
+    if (falhou_ || !enviada_) return std::nullopt;
+    const Chamada esperada = *enviada_;
+    enviada_.reset();
+    const QDeadlineTimer prazo(limite_);
     Defeito defeito{};
-    for (const Chamada adiada : adiadas_) {
+    for (const Chamada adiada : aCaminho_) {
         if (!LeResposta(adiada, kMaxCargaResposta, prazo, &defeito)) {
             Abandona(defeito);
             return std::nullopt;
         }
     }
-    adiadas_.clear();
-    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo, &defeito);
+    aCaminho_.clear();
+    auto resposta = LeResposta(esperada, kMaxCargaResposta, prazo, &defeito);
     if (!resposta) Abandona(defeito);
     return resposta;
 }

@@ -38,6 +38,17 @@ public:
     /// Adia travel first, in the same write, and their answers are read and dropped.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
 
+    /// Sends `pedido`, after what was put off, without waiting: the bridge works on it while the
+    /// program does something else, and Recebe reads its answer. False, and nothing sent, when
+    /// the bridge failed before or the request cannot travel. One at a time.
+    bool Envia(const tc400::ponte::Pedido& pedido);
+    /// The answer to the request Envia sent, the answers of what travelled before it read and
+    /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
+    /// bridge may have answered long ago.
+    std::optional<tc400::ponte::Resposta> Recebe();
+    /// Whether a request Envia sent still waits for Recebe.
+    bool Enviado() const { return enviada_.has_value(); }
+
     /// Puts off `pedido`, whose answer nobody reads, until the next call: the two then cost one
     /// round trip. The library still sees every call in the program's order. False when the
     /// bridge failed before.
@@ -68,8 +79,10 @@ private:
     QString biblioteca_;
     bool falhou_ = false;
     std::optional<QString> falha_;
-    std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own
-    std::vector<tc400::ponte::Chamada> adiadas_;
+    std::vector<std::uint8_t> saida_;               // the requests put off, then the call's own
+    std::vector<tc400::ponte::Chamada> adiadas_;    // put off, not yet sent
+    std::vector<tc400::ponte::Chamada> aCaminho_;   // sent before enviada_, answers to drop
+    std::optional<tc400::ponte::Chamada> enviada_;  // sent, its answer not yet read
     std::vector<std::uint8_t> entrada_;
 };
 
