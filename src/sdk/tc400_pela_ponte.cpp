@@ -7,14 +7,14 @@
 // answers 1. The first one waits: a library without it must end the run before anything else
 // reaches the terminal, a clear above all.
 //
-// Once that first one has come back, a poll that announces more batches sends the next poll at
-// once, with the handing back of the batch just received before it: the bridge and the library
-// fetch the next batch while the run writes this one, and the library still sees what it sees in
-// process (a poll, its batch handed back, the next poll). The run's own hand-back of that batch
-// then only releases the program's copy. When the run asks for anything but that poll (a cancel,
-// a failure of the export file), the answer fetched ahead is read and dropped, its batch handed
-// back, and the call goes on: records fetched ahead and never written are not counted, and stay
-// on the terminal as every record of a run cut short does.
+// Once that first one has come back, a poll asks the bridge to fetch ahead (BuscaAdiante): the
+// bridge goes on polling while the run writes, each batch handed back to the library as soon as
+// it has travelled, so the library sees what it sees in process (a poll, its batch handed back,
+// the next poll) and the run finds the next batch already here. The run's own hand-back of those
+// batches then only releases the program's copy. When the run asks for anything but the next
+// poll (a cancel, a failure of the export file), the bridge is stopped first and what it fetched
+// meanwhile is dropped: records fetched ahead and never written are not counted, and stay on the
+// terminal as every record of a run cut short does.
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ public:
     /// refused the call. A function the library lacks ends the program with an error report, as
     /// it would in process.
     std::int32_t Chama(Pedido pedido, std::array<std::int64_t, 4>* numeros = nullptr) {
-        DescartaAdiantada();
+        ParaDeBuscar();
         const auto resposta = Atendida(pedido);
         if (!resposta) return 0;
         if (numeros != nullptr) *numeros = resposta->numeros;
@@ -57,17 +57,22 @@ public:
         if (total == nullptr || quantidade == nullptr || lote == nullptr) return 0;
         const Pedido pedido{Chamada::GetClockingRecordProgress, {handle, *total, *quantidade}};
         std::optional<Resposta> resposta;
-        // The library has already moved on to the batch fetched ahead: dropping it would lose
-        // its records from the run, so it answers the run's next poll of this download whatever
-        // the out variables held (the run hands them back as that poll left them, the values
-        // that travelled).
-        if (adiantada_ && adiantada_->numeros[0] == handle) {
-            adiantada_.reset();
-            resposta = Verificada(pedido.chamada, ponte_->Recebe());
+        bool buscado = true;  // its batch fetched ahead, and already handed back
+        if (buscando_ && handle == handleDaBusca_) {
+            resposta = Verificada(pedido.chamada, ponte_->ProximaDaBusca());
         } else {
-            DescartaAdiantada();
-            resposta = Atendida(pedido);
+            ParaDeBuscar();
+            if (PodeBuscarAdiante()) {
+                resposta = Verificada(Chamada::FreeMemory,
+                                      ponte_->Chama({Chamada::BuscaAdiante, pedido.numeros}));
+                handleDaBusca_ = handle;
+            } else {
+                resposta = Atendida(pedido);
+                buscado = false;
+            }
         }
+        buscando_ = buscado && resposta &&
+                    BuscaSegue(resposta->numeros[0], resposta->numeros[2], resposta->numeros[3]);
         if (!resposta) return 0;
         const auto& n = resposta->numeros;
         *total = std::int32_t(n[1]);
@@ -82,9 +87,8 @@ public:
             auto copia = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(bytes, 1));
             if (bytes > 0) std::memcpy(copia.get(), resposta->lote.data(), bytes);
             *lote = reinterpret_cast<std::uintptr_t>(copia.get());
-            copias_[*lote] = Copia{n[3], std::move(copia)};
+            copias_[*lote] = Copia{n[3], std::move(copia), buscado};
         }
-        if (n[0] != 1) Adianta(handle, n, *lote);
         return std::int32_t(n[0]);
     }
 
@@ -111,7 +115,7 @@ private:
     struct Copia {
         std::int64_t naPonte;  // the batch's address in the bridge's memory
         std::unique_ptr<std::uint8_t[]> bytes;
-        bool devolvido = false;  // already handed back to the library, before the poll ahead
+        bool devolvido = false;  // fetched ahead, and so already handed back to the library
     };
 
     std::optional<Resposta> Atendida(const Pedido& pedido) {
@@ -127,40 +131,27 @@ private:
         return resposta;
     }
 
-    /// After a poll that announced more batches (`n`, its batch now at `lote`, 0 for none), sends
-    /// the poll the run will make next, with the batch handed back before it. Only once the
-    /// library has shown it has CKT_FreeMemory, and while this batch is the only one the run
-    /// holds, so that nothing handed back later could reach the library after that poll.
-    void Adianta(std::int32_t handle, const std::array<std::int64_t, 4>& n, std::uintptr_t lote) {
-        if (!liberaAdiado_ || n[0] == 0 || copias_.size() > (lote != 0 ? 1u : 0u)) return;
-        if (lote == 0 && n[2] > 0) return;  // records without an address end the run
-        if (lote != 0) {
-            Copia& copia = copias_.at(lote);
-            if (!ponte_->Adia({Chamada::FreeMemory, {copia.naPonte}})) return;
-            copia.devolvido = true;
-        }
-        const Pedido proxima{Chamada::GetClockingRecordProgress,
-                             {handle, std::int32_t(n[1]), std::int32_t(n[2])}};
-        if (ponte_->Envia(proxima)) adiantada_ = proxima;
+    /// Whether a poll may ask the bridge to fetch ahead: once the library has shown it has
+    /// CKT_FreeMemory, and while the run holds no batch it has not handed back, which would then
+    /// reach the library after polls it did not see in process.
+    bool PodeBuscarAdiante() const {
+        return liberaAdiado_ && std::all_of(copias_.begin(), copias_.end(), [](const auto& copia) {
+                   return copia.second.devolvido;
+               });
     }
 
-    /// Reads and drops the answer of a poll sent ahead that the run did not make (it ended its
-    /// download first), handing its batch back, so that the library has its memory before the
-    /// run's next call.
-    void DescartaAdiantada() {
-        if (!adiantada_) return;
-        adiantada_.reset();
-        const auto resposta = ponte_->Recebe();
-        if (resposta && resposta->estado == Estado::Feito && resposta->numeros[0] != 0 &&
-            resposta->numeros[3] != 0) {
-            ponte_->Adia({Chamada::FreeMemory, {resposta->numeros[3]}});
-        }
+    /// Stops the bridge fetching ahead, before a call that is not the run's next poll.
+    void ParaDeBuscar() {
+        if (!buscando_) return;
+        buscando_ = false;
+        ponte_->ParaDeBuscar();
     }
 
     std::unique_ptr<PonteTc400> ponte_;
     std::map<std::uintptr_t, Copia> copias_;
-    bool liberaAdiado_ = false;        // the library answered a CKT_FreeMemory
-    std::optional<Pedido> adiantada_;  // the poll sent ahead, its answer not yet read
+    bool liberaAdiado_ = false;  // the library answered a CKT_FreeMemory
+    bool buscando_ = false;      // the bridge fetches ahead for handleDaBusca_
+    std::int32_t handleDaBusca_ = 0;
 };
 
 }  // namespace

@@ -38,16 +38,12 @@ public:
     /// Adia travel first, in the same write, and their answers are read and dropped.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
 
-    /// Sends `pedido`, after what was put off, without waiting: the bridge works on it while the
-    /// program does something else, and Recebe reads its answer. False, and nothing sent, when
-    /// the bridge failed before or the request cannot travel. One at a time.
-    bool Envia(const tc400::ponte::Pedido& pedido);
-    /// The answer to the request Envia sent, the answers of what travelled before it read and
-    /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
-    /// bridge may have answered long ago.
-    std::optional<tc400::ponte::Resposta> Recebe();
-    /// Whether a request Envia sent still waits for Recebe.
-    bool Enviado() const { return enviada_.has_value(); }
+    /// The next answer of a BuscaAdiante that Chama sent: a poll's; nothing when the bridge
+    /// failed now or before.
+    std::optional<tc400::ponte::Resposta> ProximaDaBusca();
+    /// Stops a BuscaAdiante, reading and dropping the polls' answers it still sent (their batches
+    /// the bridge already handed back). False when the bridge failed now or before.
+    bool ParaDeBuscar();
 
     /// Puts off `pedido`, whose answer nobody reads, until the next call: the two then cost one
     /// round trip. The library still sees every call in the program's order. False when the
@@ -63,14 +59,23 @@ public:
     const std::optional<QString>& Falha() const { return falha_; }
 
 private:
+    /// Sends `pedido`, after what was put off, without waiting; Recebe reads its answer. False, and
+    /// nothing sent, when the bridge failed before or the request cannot travel. One at a time.
+    bool Envia(const tc400::ponte::Pedido& pedido);
+    /// The answer to the request Envia sent, the answers of what travelled before it read and
+    /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
+    /// bridge may have answered long ago.
+    std::optional<tc400::ponte::Resposta> Recebe();
+
     /// How a bridge fails a call.
     enum class Defeito { Terminou, Disparate, SemResposta };
 
     explicit PonteTc400(std::chrono::milliseconds limite) : limite_(limite) {}
-    /// The answer to a request of `esperada`; nothing, with `*defeito` saying why, when none came.
-    std::optional<tc400::ponte::Resposta> LeResposta(tc400::ponte::Chamada esperada,
-                                                     std::size_t cargaMaxima,
-                                                     const QDeadlineTimer& prazo, Defeito* defeito);
+    /// The answer to a request of `esperada`, or of `tambem` when given; nothing, with `*defeito`
+    /// saying why, when none came.
+    std::optional<tc400::ponte::Resposta> LeResposta(
+        tc400::ponte::Chamada esperada, std::size_t cargaMaxima, const QDeadlineTimer& prazo,
+        Defeito* defeito, std::optional<tc400::ponte::Chamada> tambem = std::nullopt);
     /// Ends the bridge that failed with `defeito`, and notes the report.
     void Abandona(Defeito defeito);
 

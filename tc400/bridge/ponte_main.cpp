@@ -48,6 +48,10 @@ public:
             // The answer is copied out whole (a batch's bytes too) before the next request runs:
             // that may be the CKT_FreeMemory that hands the batch back.
             const auto pedido = DecodificaPedido(*cabecalho, carga_);
+            if (pedido && pedido->chamada == Chamada::BuscaAdiante) {
+                if (!BuscaAdiante(*pedido)) return true;  // the program left
+                continue;
+            }
             EscreveResposta(saida_, pedido ? Atende(*pedido)
                                            : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
         }
@@ -70,6 +74,35 @@ private:
             lidos += n;
         }
         return lidos;
+    }
+
+    // Polls on while the program writes what it got, one answer written as each poll returns,
+    // each batch handed back to the library as soon as its bytes are in the frame, so that the
+    // library sees what the run in process makes it see. Stops after an answer that ends the
+    // download, or before the next poll once the program has asked for something else. A full
+    // output holds the bridge back: it never runs further ahead than the program reads. False
+    // when the program no longer reads.
+    bool BuscaAdiante(const Pedido& pedido) {
+        const auto sonda =
+            Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress);
+        const auto libera = Funcao<ckt::FreeMemory>(Chamada::FreeMemory);
+        if (sonda == nullptr || libera == nullptr) {
+            // The program asks only once both have served; a library that lacks one still gets
+            // nothing it would not get in process.
+            EscreveResposta(saida_, {Chamada::GetClockingRecordProgress, Estado::FuncaoAusente});
+            return true;
+        }
+        Pedido proxima{Chamada::GetClockingRecordProgress, pedido.numeros};
+        for (;;) {
+            const Resposta resposta = Sonda(sonda, proxima);
+            EscreveResposta(saida_, resposta);
+            const auto& n = resposta.numeros;
+            if (n[0] != 0 && n[3] != 0) libera(std::uintptr_t(n[3]));
+            if (!EscreveSaida(saida_.data(), saida_.size())) return false;
+            saida_.clear();
+            if (!BuscaSegue(n[0], n[2], n[3]) || inicio_ != fim_ || EntradaPronta()) return true;
+            proxima.numeros = {pedido.numeros[0], n[1], n[2]};
+        }
     }
 
     static bool Desiste(const char* motivo) {
@@ -146,7 +179,11 @@ private:
                     return r;
                 }
                 break;
+            case Chamada::ParaDeBuscar:
+                // Whatever BuscaAdiante ran has stopped by now: its answers are all written.
+                return r;
             case Chamada::Apresentacao:
+            case Chamada::BuscaAdiante:
                 return {p.chamada, Estado::PedidoInvalido};
         }
         return {p.chamada, Estado::FuncaoAusente};
@@ -178,7 +215,7 @@ private:
     }
 
     void* biblioteca_;
-    std::array<void*, kChamadas + 1> funcoes_{};
+    std::array<void*, kUltimaChamada + 1> funcoes_{};
     std::vector<std::uint8_t> entrada_ = std::vector<std::uint8_t>(64 * 1024);
     std::size_t inicio_ = 0;
     std::size_t fim_ = 0;
@@ -195,10 +232,11 @@ int main() {
     std::string erro;
     void* biblioteca = AbreBiblioteca(&arquivo, &erro);
     std::vector<std::uint8_t> apresentacao;
-    EscreveResposta(apresentacao,
-                    biblioteca != nullptr
-                        ? Resposta{Chamada::Apresentacao, Estado::Feito, {}, {}, arquivo}
-                        : Resposta{Chamada::Apresentacao, Estado::SemBiblioteca, {}, {}, erro});
+    EscreveResposta(
+        apresentacao,
+        biblioteca != nullptr
+            ? Resposta{Chamada::Apresentacao, Estado::Feito, {kVersaoDoFio}, {}, arquivo}
+            : Resposta{Chamada::Apresentacao, Estado::SemBiblioteca, {kVersaoDoFio}, {}, erro});
     if (!EscreveSaida(apresentacao.data(), apresentacao.size()) || biblioteca == nullptr) {
         return 1;
     }
