@@ -8,13 +8,13 @@
 // reaches the terminal, a clear above all.
 //
 // Once that first one has come back, a poll asks the bridge to fetch ahead (BuscaAdiante): the
-// bridge goes on polling while the run writes, each batch handed back to the library as soon as
-// it has travelled, so the library sees what it sees in process (a poll, its batch handed back,
-// the next poll) and the run finds the next batch already here. The run's own hand-back of those
-// batches then only releases the program's copy. When the run asks for anything but the next
-// poll (a cancel, a failure of the export file), the bridge is stopped first and what it fetched
-// meanwhile is dropped: records fetched ahead and never written are not counted, and stay on the
-// terminal as every record of a run cut short does.
+// bridge goes on polling while the run writes, a few dozen batches ahead at most, each batch
+// handed back to the library as soon as it has travelled, so the library sees what it sees in
+// process (a poll, its batch handed back, the next poll) and the run finds the next batch already
+// here. The run's own hand-back of those batches then only releases the program's copy. When the
+// run asks for anything but the next poll (a cancel, a failure of the export file), the bridge is
+// stopped first and what it fetched meanwhile is dropped: records fetched ahead and never written
+// are not counted, and stay on the terminal as every record of a run cut short does.
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +36,11 @@ const QString kPonte = QStringLiteral("tc400-ponte.exe");
 #else
 const QString kPonte = QStringLiteral("tc400-ponte");
 #endif
+
+// How many batches the bridge may fetch ahead of the run: enough for the two to work side by side,
+// few enough that what waits to be read stays small (on Windows the pipe's reader keeps whatever
+// the bridge sends).
+constexpr std::int32_t kLotesAdiante = 32;
 
 class PelaPonte {
 public:
@@ -59,13 +64,22 @@ public:
         std::optional<Resposta> resposta;
         bool buscado = true;  // its batch fetched ahead, and already handed back
         if (buscando_ && handle == handleDaBusca_) {
+            // More granted while half the grant is still to come: the bridge never waits for it.
+            if (concedidos_ - recebidos_ <= kLotesAdiante / 2 && ponte_->Concede(kLotesAdiante)) {
+                concedidos_ += kLotesAdiante;
+            }
             resposta = Verificada(pedido.chamada, ponte_->ProximaDaBusca());
+            ++recebidos_;
         } else {
             ParaDeBuscar();
             if (PodeBuscarAdiante()) {
-                resposta = Verificada(Chamada::FreeMemory,
-                                      ponte_->Chama({Chamada::BuscaAdiante, pedido.numeros}));
+                resposta =
+                    Verificada(Chamada::FreeMemory,
+                               ponte_->Chama({Chamada::BuscaAdiante,
+                                              {handle, *total, *quantidade, kLotesAdiante}}));
                 handleDaBusca_ = handle;
+                concedidos_ = kLotesAdiante;
+                recebidos_ = 1;
             } else {
                 resposta = Atendida(pedido);
                 buscado = false;
@@ -152,6 +166,8 @@ private:
     bool liberaAdiado_ = false;  // the library answered a CKT_FreeMemory
     bool buscando_ = false;      // the bridge fetches ahead for handleDaBusca_
     std::int32_t handleDaBusca_ = 0;
+    long concedidos_ = 0;  // answers granted to the bridge's fetching ahead
+    long recebidos_ = 0;   // and read
 };
 
 }  // namespace

@@ -172,15 +172,22 @@ std::optional<Resposta> PonteTc400::ProximaDaBusca() {
     return resposta;
 }
 
-bool PonteTc400::ParaDeBuscar() {
+bool PonteTc400::EnviaSo(const Pedido& pedido) {
     if (falhou_ || enviada_) return false;
     // Alone, what was put off staying put off: their answers would come among the polls'.
-    std::vector<std::uint8_t> pedido;
-    EscrevePedido(pedido, {Chamada::ParaDeBuscar});
-    if (!processo_->Escreve(pedido.data(), pedido.size())) {
+    std::vector<std::uint8_t> quadro;
+    EscrevePedido(quadro, pedido);
+    if (!processo_->Escreve(quadro.data(), quadro.size())) {
         Abandona(Defeito::Terminou);
         return false;
     }
+    return true;
+}
+
+bool PonteTc400::Concede(std::int32_t lotes) { return EnviaSo({Chamada::MaisAdiante, {lotes}}); }
+
+bool PonteTc400::ParaDeBuscar() {
+    if (!EnviaSo({Chamada::ParaDeBuscar})) return false;
     const QDeadlineTimer prazo(limite_);
     Defeito defeito{};
     for (;;) {

@@ -38,6 +38,9 @@ public:
     /// Adia travel first, in the same write, and their answers are read and dropped.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
 
+    /// Grants the BuscaAdiante that Chama sent `lotes` more answers, without waiting (there is no
+    /// answer to it). False when the bridge failed now or before.
+    bool Concede(std::int32_t lotes);
     /// The next answer of a BuscaAdiante that Chama sent: a poll's; nothing when the bridge
     /// failed now or before.
     std::optional<tc400::ponte::Resposta> ProximaDaBusca();
@@ -66,6 +69,9 @@ private:
     /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
     /// bridge may have answered long ago.
     std::optional<tc400::ponte::Resposta> Recebe();
+    /// Sends `pedido` alone, whatever was put off staying put off, for a request whose answer
+    /// does not come next or at all. False, and nothing sent, when the bridge failed before.
+    bool EnviaSo(const tc400::ponte::Pedido& pedido);
 
     /// How a bridge fails a call.
     enum class Defeito { Terminou, Disparate, SemResposta };

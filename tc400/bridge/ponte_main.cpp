@@ -35,6 +35,12 @@ public:
                 if (!EscreveSaida(saida_.data(), saida_.size())) return true;  // the program left
                 saida_.clear();
             }
+            // Fetching ahead goes on while the program has granted answers and asks nothing; what
+            // it asks meanwhile is read first, in order.
+            if (busca_.restantes > 0 && inicio_ == fim_ && !EntradaPronta()) {
+                if (!BuscaMaisUm()) return true;  // the program left
+                continue;
+            }
             const std::size_t lidos = Le(bytes.data(), bytes.size());
             if (lidos == 0) return true;
             const auto cabecalho =
@@ -49,11 +55,19 @@ public:
             // that may be the CKT_FreeMemory that hands the batch back.
             const auto pedido = DecodificaPedido(*cabecalho, carga_);
             if (pedido && pedido->chamada == Chamada::BuscaAdiante) {
-                if (!BuscaAdiante(*pedido)) return true;  // the program left
-                continue;
+                ComecaABuscar(*pedido);
+            } else if (pedido && pedido->chamada == Chamada::MaisAdiante) {
+                if (busca_.restantes >= 0 && pedido->numeros[0] > 0) {
+                    busca_.restantes += pedido->numeros[0];
+                }
+            } else {
+                // Anything else ends fetching ahead first: the library must not see a poll the
+                // program did not expect after it. ParaDeBuscar only says so.
+                busca_ = {};
+                EscreveResposta(saida_, pedido
+                                            ? Atende(*pedido)
+                                            : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
             }
-            EscreveResposta(saida_, pedido ? Atende(*pedido)
-                                           : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
         }
     }
 
@@ -76,33 +90,46 @@ private:
         return lidos;
     }
 
-    // Polls on while the program writes what it got, one answer written as each poll returns,
-    // each batch handed back to the library as soon as its bytes are in the frame, so that the
-    // library sees what the run in process makes it see. Stops after an answer that ends the
-    // download, or before the next poll once the program has asked for something else. A full
-    // output holds the bridge back: it never runs further ahead than the program reads. False
-    // when the program no longer reads.
-    bool BuscaAdiante(const Pedido& pedido) {
-        const auto sonda =
-            Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress);
-        const auto libera = Funcao<ckt::FreeMemory>(Chamada::FreeMemory);
-        if (sonda == nullptr || libera == nullptr) {
+    // Fetching ahead: how many answers the program has granted and not yet had, -1 when not
+    // fetching (never started, stopped, or the download ended: later grants are for nothing); and
+    // the values the next poll starts from.
+    struct Busca {
+        long restantes = -1;
+        Pedido sonda{Chamada::GetClockingRecordProgress};
+    };
+
+    void ComecaABuscar(const Pedido& pedido) {
+        busca_ = {};
+        if (Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress) == nullptr ||
+            Funcao<ckt::FreeMemory>(Chamada::FreeMemory) == nullptr) {
             // The program asks only once both have served; a library that lacks one still gets
             // nothing it would not get in process.
             EscreveResposta(saida_, {Chamada::GetClockingRecordProgress, Estado::FuncaoAusente});
-            return true;
+            return;
         }
-        Pedido proxima{Chamada::GetClockingRecordProgress, pedido.numeros};
-        for (;;) {
-            const Resposta resposta = Sonda(sonda, proxima);
-            EscreveResposta(saida_, resposta);
-            const auto& n = resposta.numeros;
-            if (n[0] != 0 && n[3] != 0) libera(std::uintptr_t(n[3]));
-            if (!EscreveSaida(saida_.data(), saida_.size())) return false;
-            saida_.clear();
-            if (!BuscaSegue(n[0], n[2], n[3]) || inicio_ != fim_ || EntradaPronta()) return true;
-            proxima.numeros = {pedido.numeros[0], n[1], n[2]};
-        }
+        busca_.restantes = long(std::max<std::int64_t>(pedido.numeros[3], 1));
+        busca_.sonda.numeros = {pedido.numeros[0], pedido.numeros[1], pedido.numeros[2]};
+    }
+
+    // One poll ahead, its answer written at once and its batch handed back to the library as
+    // soon as its bytes are in the frame, before any next poll, as the run in process does. A
+    // full output holds the bridge here: it never runs further ahead than the program reads.
+    // False when the program no longer reads.
+    bool BuscaMaisUm() {
+        const Resposta resposta =
+            Sonda(Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress),
+                  busca_.sonda);
+        EscreveResposta(saida_, resposta);
+        const auto& n = resposta.numeros;
+        if (n[0] != 0 && n[3] != 0)
+            Funcao<ckt::FreeMemory>(Chamada::FreeMemory)(std::uintptr_t(n[3]));
+        --busca_.restantes;
+        busca_.sonda.numeros[1] = n[1];
+        busca_.sonda.numeros[2] = n[2];
+        if (!BuscaSegue(n[0], n[2], n[3])) busca_.restantes = -1;
+        if (!EscreveSaida(saida_.data(), saida_.size())) return false;
+        saida_.clear();
+        return true;
     }
 
     static bool Desiste(const char* motivo) {
@@ -184,6 +211,7 @@ private:
                 return r;
             case Chamada::Apresentacao:
             case Chamada::BuscaAdiante:
+            case Chamada::MaisAdiante:
                 return {p.chamada, Estado::PedidoInvalido};
         }
         return {p.chamada, Estado::FuncaoAusente};
@@ -221,6 +249,7 @@ private:
     std::size_t fim_ = 0;
     std::vector<std::uint8_t> carga_;
     std::vector<std::uint8_t> saida_;
+    Busca busca_;
 };
 
 }  // namespace

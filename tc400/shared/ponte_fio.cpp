@@ -36,7 +36,8 @@ const std::array<Formato, kUltimaChamada + 1> kFormatos = {{
     {"CKT_GetClockingRecordProgress", {3, {I32, I32, I32}}, {4, {I32, I32, I32, U64}}},
     {"CKT_FreeMemory", {1, {U64}}, {1, {I32}}},
     {"CKT_ClearClockingRecord", {3, {I32, I32, I32}}, {1, {I32}}},
-    {"", {3, {I32, I32, I32}}, {}},
+    {"", {4, {I32, I32, I32, I32}}, {}},
+    {"", {1, {I32}}, {}},
     {"", {}, {}},
 }};
 

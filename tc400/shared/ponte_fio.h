@@ -10,12 +10,14 @@
 // poll travels as its bytes, so the program never needs an address in the bridge's memory except
 // to hand the batch back.
 //
-// One request has more than one answer: BuscaAdiante, a poll after which the bridge goes on
-// polling by itself while the program writes, each answer a poll's, each batch handed back to the
-// library as soon as its bytes are in the frame (the library sees what the run in process would
-// make it see: a poll, its batch handed back, the next poll). It stops after an answer that ends a
-// download (BuscaSegue), or before its next poll once another request has come; the program
-// sends ParaDeBuscar to stop it early, and reads and drops the polls' answers up to that one's.
+// A download may be fetched ahead: BuscaAdiante is a poll after which the bridge goes on polling
+// by itself, each answer a poll's, each batch handed back to the library as soon as its bytes are
+// in the frame (so the library sees what the run in process makes it see: a poll, its batch
+// handed back, the next poll). It sends at most as many answers as the program has granted: the
+// request's own count, and MaisAdiante's, which the program sends while it reads (they have no
+// answer). It stops after an answer that ends a download (BuscaSegue), or when ParaDeBuscar comes;
+// that one's answer follows every poll's answer the bridge sent, which the program reads and
+// drops. Other requests are served in order meanwhile.
 //
 // Nothing here does I/O: the decoders check lengths and values and refuse, never trust, whatever
 // bytes they are given.
@@ -55,6 +57,7 @@ enum class Chamada : std::uint8_t {
     FreeMemory,
     ClearClockingRecord,
     BuscaAdiante,  // a poll that goes on by itself; answered as polls are
+    MaisAdiante,   // grants a BuscaAdiante more answers; never answered
     ParaDeBuscar,  // stops a BuscaAdiante; answered with nothing once the bridge has stopped
 };
 /// The library's functions are calls 1 to kChamadas.

@@ -3,7 +3,7 @@
 // must have seen every poll after the hand-back of the batch before it, every batch fetched ahead
 // handed back before the run's next call, never a poll past the last batch, and nothing may be
 // cleared: the records fetched ahead were never written. A large terminal shows the bridge stopped
-// in the middle, never running further ahead than the program reads.
+// in the middle, never running far ahead of what the program read.
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,8 @@ TEST_P(SondaAdiantada, DownloadInterrompidoDevolveOsLotesBuscadosENaoApaga) {
     if (caso.podeIrAteOFim) {
         EXPECT_LE(adiante.size() / 2, lotes - 2);
     } else {
-        EXPECT_LT(adiante.size() / 2, lotes - 2) << "the bridge ran to the end unread";
+        // It ran ahead of what the program read by no more than the grants allow.
+        EXPECT_LE(adiante.size() / 2, 48u) << "the bridge ran ahead unread";
     }
     ASSERT_TRUE(simulador_.EsperaComando("disconnect"));
     for (const std::string& comando : simulador_.Comandos()) {
