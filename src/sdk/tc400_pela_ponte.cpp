@@ -40,7 +40,7 @@ const QString kPonte = QStringLiteral("tc400-ponte");
 // How many batches the bridge may fetch ahead of the run: enough for the two to work side by side,
 // few enough that what waits to be read stays small (on Windows the pipe's reader keeps whatever
 // the bridge sends).
-constexpr std::int32_t kLotesAdiante = 32;
+constexpr std::int32_t kLotesAdiante = 64;
 
 class PelaPonte {
 public:

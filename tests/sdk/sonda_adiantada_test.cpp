@@ -92,7 +92,7 @@ TEST_P(SondaAdiantada, DownloadInterrompidoDevolveOsLotesBuscadosENaoApaga) {
         EXPECT_LE(adiante.size() / 2, lotes - 2);
     } else {
         // It ran ahead of what the program read by no more than the grants allow.
-        EXPECT_LE(adiante.size() / 2, 48u) << "the bridge ran ahead unread";
+        EXPECT_LE(adiante.size() / 2, 96u) << "the bridge ran ahead unread";
     }
     ASSERT_TRUE(simulador_.EsperaComando("disconnect"));
     for (const std::string& comando : simulador_.Comandos()) {
