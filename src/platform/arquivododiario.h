@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/tentativas.h"
+
 class ArquivoDoDiario {
 public:
     ArquivoDoDiario() = default;
@@ -37,6 +39,9 @@ public:
     void Fecha();
 
 private:
+    /// Takes the lock if nobody holds it now; never waits.
+    Tentativa TentaTravar();
+
     // A file descriptor on POSIX, a HANDLE on Windows; -1 (INVALID_HANDLE_VALUE there) when closed.
     std::intptr_t alca_ = -1;
     QString caminho_;

@@ -5,15 +5,9 @@
 
 #include <QFile>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "platform/arquivododiario.h"
-
-namespace {
-constexpr int kIntervaloDaTravaMs = 5;
-}  // namespace
 
 ArquivoDoDiario::~ArquivoDoDiario() { Fecha(); }
 
@@ -37,13 +31,13 @@ bool ArquivoDoDiario::Abre(const QString& caminho) {
     return true;
 }
 
-bool ArquivoDoDiario::Trava(int esperaMs) {
-    for (int esperado = 0;; esperado += kIntervaloDaTravaMs) {
-        if (::flock(int(alca_), LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (esperado >= esperaMs) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIntervaloDaTravaMs));
-    }
+Tentativa ArquivoDoDiario::TentaTravar() {
+    int resultado;
+    do {
+        resultado = ::flock(int(alca_), LOCK_EX | LOCK_NB);
+    } while (resultado != 0 && errno == EINTR);
+    if (resultado == 0) return Tentativa::Feita;
+    return errno == EWOULDBLOCK ? Tentativa::Ocupado : Tentativa::Impossivel;
 }
 
 qint64 ArquivoDoDiario::Tamanho() {

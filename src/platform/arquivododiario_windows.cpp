@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr DWORD kIntervaloDaTravaMs = 5;
 // As for the export file: a lock on one byte far beyond any real end of the file, so that a
 // reader of the lines is never refused by the lock of a run that writes.
 constexpr DWORD kTravaAlta = 0x7fffffff;
@@ -50,17 +49,14 @@ bool ArquivoDoDiario::Abre(const QString& caminho) {
     return true;
 }
 
-bool ArquivoDoDiario::Trava(int esperaMs) {
-    for (int esperado = 0;; esperado += int(kIntervaloDaTravaMs)) {
-        OVERLAPPED posicao{};
-        posicao.OffsetHigh = kTravaAlta;
-        if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                       &posicao)) {
-            return true;
-        }
-        if (GetLastError() != ERROR_LOCK_VIOLATION || esperado >= esperaMs) return false;
-        Sleep(kIntervaloDaTravaMs);
+Tentativa ArquivoDoDiario::TentaTravar() {
+    OVERLAPPED posicao{};
+    posicao.OffsetHigh = kTravaAlta;
+    if (LockFileEx(Alca(alca_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &posicao)) {
+        return Tentativa::Feita;
     }
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Tentativa::Ocupado : Tentativa::Impossivel;
 }
 
 qint64 ArquivoDoDiario::Tamanho() {

@@ -27,7 +27,9 @@ public:
     ProcessoPosix(pid_t pid, int soquete) : pid_(pid), soquete_(soquete) {}
 
     ~ProcessoPosix() override {
-        ::shutdown(soquete_, SHUT_WR);
+        // Its input ends, and so does any write of a bridge still fetching ahead for a run that
+        // no longer reads.
+        ::shutdown(soquete_, SHUT_RDWR);
         for (int i = 0; i < kEsperaPeloFimMs && pid_ > 0; ++i) {
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
             if (pid_ > 0) QThread::msleep(1);

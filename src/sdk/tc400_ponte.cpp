@@ -52,7 +52,7 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
         return nullptr;
     }
     Defeito defeito{};
-    const auto apresentacao = ponte->LeResposta(Chamada::Apresentacao, kMaxTexto,
+    const auto apresentacao = ponte->LeResposta(Chamada::Apresentacao, 1 + kMaxTexto,
                                                 QDeadlineTimer(ponte->limite_), &defeito);
     if (!apresentacao) {
         ponte->Abandona(defeito);
@@ -61,6 +61,20 @@ std::unique_ptr<PonteTc400> PonteTc400::Inicia(const QString& executavel, QStrin
                     .arg(TraduzNaPlataforma(QStringLiteral(
                              "O programa auxiliar que liga o programa à biblioteca do terminal "
                              "não respondeu ao ser iniciado:")),
+                         Nome(executavel),
+                         TraduzNaPlataforma(QStringLiteral(
+                             "Instale o tc400-ponte que acompanha o programa na pasta do "
+                             "programa.")));
+        return nullptr;
+    }
+    if (apresentacao->numeros[0] != kVersaoDoFio) {
+        // Not the bridge this program was built with: an upgrade that left the old one behind.
+        ponte->Abandona(Defeito::Disparate);
+        *desfecho = Desfecho::ErroPonte;
+        *erro = QStringLiteral("%1 %2. %3")
+                    .arg(TraduzNaPlataforma(QStringLiteral(
+                             "O programa auxiliar que liga o programa à biblioteca do terminal "
+                             "é de outra versão:")),
                          Nome(executavel),
                          TraduzNaPlataforma(QStringLiteral(
                              "Instale o tc400-ponte que acompanha o programa na pasta do "
@@ -111,27 +125,80 @@ void PonteTc400::Abandona(Defeito defeito) {
 }
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
-    if (falhou_) return std::nullopt;
-    const QDeadlineTimer prazo(limite_);
+    if (!Envia(pedido)) return std::nullopt;
+    return Recebe();
+}
+
+bool PonteTc400::Envia(const Pedido& pedido) {
+    if (falhou_ || enviada_) return false;
     // A text too long to travel fails this call only: nothing was sent, what was put off waits.
-    if (!EscrevePedido(saida_, pedido)) return std::nullopt;
+    if (!EscrevePedido(saida_, pedido)) return false;
     const bool escrito = processo_->Escreve(saida_.data(), saida_.size());
     saida_.clear();
     if (!escrito) {
         Abandona(Defeito::Terminou);
-        return std::nullopt;
+        return false;
     }
+    aCaminho_ = std::move(adiadas_);
+    adiadas_.clear();
+    enviada_ = pedido.chamada;
+    return true;
+}
+
+std::optional<Resposta> PonteTc400::Recebe() {
+    if (falhou_ || !enviada_) return std::nullopt;
+    const Chamada esperada = *enviada_;
+    enviada_.reset();
+    const QDeadlineTimer prazo(limite_);
     Defeito defeito{};
-    for (const Chamada adiada : adiadas_) {
+    for (const Chamada adiada : aCaminho_) {
         if (!LeResposta(adiada, kMaxCargaResposta, prazo, &defeito)) {
             Abandona(defeito);
             return std::nullopt;
         }
     }
-    adiadas_.clear();
-    auto resposta = LeResposta(pedido.chamada, kMaxCargaResposta, prazo, &defeito);
+    aCaminho_.clear();
+    auto resposta = LeResposta(RespondidaComo(esperada), kMaxCargaResposta, prazo, &defeito);
     if (!resposta) Abandona(defeito);
     return resposta;
+}
+
+std::optional<Resposta> PonteTc400::ProximaDaBusca() {
+    if (falhou_ || enviada_) return std::nullopt;
+    Defeito defeito{};
+    auto resposta = LeResposta(Chamada::GetClockingRecordProgress, kMaxCargaResposta,
+                               QDeadlineTimer(limite_), &defeito);
+    if (!resposta) Abandona(defeito);
+    return resposta;
+}
+
+bool PonteTc400::EnviaSo(const Pedido& pedido) {
+    if (falhou_ || enviada_) return false;
+    // Alone, what was put off staying put off: their answers would come among the polls'.
+    std::vector<std::uint8_t> quadro;
+    EscrevePedido(quadro, pedido);
+    if (!processo_->Escreve(quadro.data(), quadro.size())) {
+        Abandona(Defeito::Terminou);
+        return false;
+    }
+    return true;
+}
+
+bool PonteTc400::Concede(std::int32_t lotes) { return EnviaSo({Chamada::MaisAdiante, {lotes}}); }
+
+bool PonteTc400::ParaDeBuscar() {
+    if (!EnviaSo({Chamada::ParaDeBuscar})) return false;
+    const QDeadlineTimer prazo(limite_);
+    Defeito defeito{};
+    for (;;) {
+        const auto resposta = LeResposta(Chamada::ParaDeBuscar, kMaxCargaResposta, prazo, &defeito,
+                                         Chamada::GetClockingRecordProgress);
+        if (!resposta) {
+            Abandona(defeito);
+            return false;
+        }
+        if (resposta->chamada == Chamada::ParaDeBuscar) return true;
+    }
 }
 
 bool PonteTc400::Adia(const Pedido& pedido) {
@@ -141,7 +208,8 @@ bool PonteTc400::Adia(const Pedido& pedido) {
 }
 
 std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t cargaMaxima,
-                                               const QDeadlineTimer& prazo, Defeito* defeito) {
+                                               const QDeadlineTimer& prazo, Defeito* defeito,
+                                               std::optional<Chamada> tambem) {
     // A read fails when the bridge ended or the guard ran out; the deadline tells which.
     const auto leu = [&](std::uint8_t* destino, std::size_t quantos) {
         if (processo_->Le(destino, quantos, prazo)) return true;
@@ -155,6 +223,7 @@ std::optional<Resposta> PonteTc400::LeResposta(Chamada esperada, std::size_t car
     if (!lido) return std::nullopt;
     entrada_.resize(lido->tamanho);
     if (!leu(entrada_.data(), entrada_.size())) return std::nullopt;
+    if (tambem && lido->chamada == *tambem) esperada = *tambem;
     auto resposta = DecodificaResposta(esperada, *lido, entrada_);
     if (!resposta) *defeito = Defeito::Disparate;
     return resposta;

@@ -38,6 +38,16 @@ public:
     /// Adia travel first, in the same write, and their answers are read and dropped.
     std::optional<tc400::ponte::Resposta> Chama(const tc400::ponte::Pedido& pedido);
 
+    /// Grants the BuscaAdiante that Chama sent `lotes` more answers, without waiting (there is no
+    /// answer to it). False when the bridge failed now or before.
+    bool Concede(std::int32_t lotes);
+    /// The next answer of a BuscaAdiante that Chama sent: a poll's; nothing when the bridge
+    /// failed now or before.
+    std::optional<tc400::ponte::Resposta> ProximaDaBusca();
+    /// Stops a BuscaAdiante, reading and dropping the polls' answers it still sent (their batches
+    /// the bridge already handed back). False when the bridge failed now or before.
+    bool ParaDeBuscar();
+
     /// Puts off `pedido`, whose answer nobody reads, until the next call: the two then cost one
     /// round trip. The library still sees every call in the program's order. False when the
     /// bridge failed before.
@@ -52,14 +62,26 @@ public:
     const std::optional<QString>& Falha() const { return falha_; }
 
 private:
+    /// Sends `pedido`, after what was put off, without waiting; Recebe reads its answer. False, and
+    /// nothing sent, when the bridge failed before or the request cannot travel. One at a time.
+    bool Envia(const tc400::ponte::Pedido& pedido);
+    /// The answer to the request Envia sent, the answers of what travelled before it read and
+    /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
+    /// bridge may have answered long ago.
+    std::optional<tc400::ponte::Resposta> Recebe();
+    /// Sends `pedido` alone, whatever was put off staying put off, for a request whose answer
+    /// does not come next or at all. False, and nothing sent, when the bridge failed before.
+    bool EnviaSo(const tc400::ponte::Pedido& pedido);
+
     /// How a bridge fails a call.
     enum class Defeito { Terminou, Disparate, SemResposta };
 
     explicit PonteTc400(std::chrono::milliseconds limite) : limite_(limite) {}
-    /// The answer to a request of `esperada`; nothing, with `*defeito` saying why, when none came.
-    std::optional<tc400::ponte::Resposta> LeResposta(tc400::ponte::Chamada esperada,
-                                                     std::size_t cargaMaxima,
-                                                     const QDeadlineTimer& prazo, Defeito* defeito);
+    /// The answer to a request of `esperada`, or of `tambem` when given; nothing, with `*defeito`
+    /// saying why, when none came.
+    std::optional<tc400::ponte::Resposta> LeResposta(
+        tc400::ponte::Chamada esperada, std::size_t cargaMaxima, const QDeadlineTimer& prazo,
+        Defeito* defeito, std::optional<tc400::ponte::Chamada> tambem = std::nullopt);
     /// Ends the bridge that failed with `defeito`, and notes the report.
     void Abandona(Defeito defeito);
 
@@ -68,8 +90,10 @@ private:
     QString biblioteca_;
     bool falhou_ = false;
     std::optional<QString> falha_;
-    std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own
-    std::vector<tc400::ponte::Chamada> adiadas_;
+    std::vector<std::uint8_t> saida_;               // the requests put off, then the call's own
+    std::vector<tc400::ponte::Chamada> adiadas_;    // put off, not yet sent
+    std::vector<tc400::ponte::Chamada> aCaminho_;   // sent before enviada_, answers to drop
+    std::optional<tc400::ponte::Chamada> enviada_;  // sent, its answer not yet read
     std::vector<std::uint8_t> entrada_;
 };
 

@@ -35,6 +35,12 @@ public:
                 if (!EscreveSaida(saida_.data(), saida_.size())) return true;  // the program left
                 saida_.clear();
             }
+            // Fetching ahead goes on while the program has granted answers and asks nothing; what
+            // it asks meanwhile is read first, in order.
+            if (busca_.restantes > 0 && inicio_ == fim_ && !EntradaPronta()) {
+                if (!BuscaMaisUm()) return true;  // the program left
+                continue;
+            }
             const std::size_t lidos = Le(bytes.data(), bytes.size());
             if (lidos == 0) return true;
             const auto cabecalho =
@@ -48,8 +54,20 @@ public:
             // The answer is copied out whole (a batch's bytes too) before the next request runs:
             // that may be the CKT_FreeMemory that hands the batch back.
             const auto pedido = DecodificaPedido(*cabecalho, carga_);
-            EscreveResposta(saida_, pedido ? Atende(*pedido)
-                                           : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
+            if (pedido && pedido->chamada == Chamada::BuscaAdiante) {
+                ComecaABuscar(*pedido);
+            } else if (pedido && pedido->chamada == Chamada::MaisAdiante) {
+                if (busca_.restantes >= 0 && pedido->numeros[0] > 0) {
+                    busca_.restantes += pedido->numeros[0];
+                }
+            } else {
+                // Anything else ends fetching ahead first: the library must not see a poll the
+                // program did not expect after it. ParaDeBuscar only says so.
+                busca_ = {};
+                EscreveResposta(saida_, pedido
+                                            ? Atende(*pedido)
+                                            : Resposta{cabecalho->chamada, Estado::PedidoInvalido});
+            }
         }
     }
 
@@ -70,6 +88,48 @@ private:
             lidos += n;
         }
         return lidos;
+    }
+
+    // Fetching ahead: how many answers the program has granted and not yet had, -1 when not
+    // fetching (never started, stopped, or the download ended: later grants are for nothing); and
+    // the values the next poll starts from.
+    struct Busca {
+        long restantes = -1;
+        Pedido sonda{Chamada::GetClockingRecordProgress};
+    };
+
+    void ComecaABuscar(const Pedido& pedido) {
+        busca_ = {};
+        if (Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress) == nullptr ||
+            Funcao<ckt::FreeMemory>(Chamada::FreeMemory) == nullptr) {
+            // The program asks only once both have served; a library that lacks one still gets
+            // nothing it would not get in process.
+            EscreveResposta(saida_, {Chamada::GetClockingRecordProgress, Estado::FuncaoAusente});
+            return;
+        }
+        busca_.restantes = long(std::max<std::int64_t>(pedido.numeros[3], 1));
+        busca_.sonda.numeros = {pedido.numeros[0], pedido.numeros[1], pedido.numeros[2]};
+    }
+
+    // One poll ahead, its answer written at once and its batch handed back to the library as
+    // soon as its bytes are in the frame, before any next poll, as the run in process does. A
+    // full output holds the bridge here: it never runs further ahead than the program reads.
+    // False when the program no longer reads.
+    bool BuscaMaisUm() {
+        const Resposta resposta =
+            Sonda(Funcao<ckt::GetClockingRecordProgress>(Chamada::GetClockingRecordProgress),
+                  busca_.sonda);
+        EscreveResposta(saida_, resposta);
+        const auto& n = resposta.numeros;
+        if (n[0] != 0 && n[3] != 0)
+            Funcao<ckt::FreeMemory>(Chamada::FreeMemory)(std::uintptr_t(n[3]));
+        --busca_.restantes;
+        busca_.sonda.numeros[1] = n[1];
+        busca_.sonda.numeros[2] = n[2];
+        if (!BuscaSegue(n[0], n[2], n[3])) busca_.restantes = -1;
+        if (!EscreveSaida(saida_.data(), saida_.size())) return false;
+        saida_.clear();
+        return true;
     }
 
     static bool Desiste(const char* motivo) {
@@ -146,7 +206,12 @@ private:
                     return r;
                 }
                 break;
+            case Chamada::ParaDeBuscar:
+                // Whatever BuscaAdiante ran has stopped by now: its answers are all written.
+                return r;
             case Chamada::Apresentacao:
+            case Chamada::BuscaAdiante:
+            case Chamada::MaisAdiante:
                 return {p.chamada, Estado::PedidoInvalido};
         }
         return {p.chamada, Estado::FuncaoAusente};
@@ -178,12 +243,13 @@ private:
     }
 
     void* biblioteca_;
-    std::array<void*, kChamadas + 1> funcoes_{};
+    std::array<void*, kUltimaChamada + 1> funcoes_{};
     std::vector<std::uint8_t> entrada_ = std::vector<std::uint8_t>(64 * 1024);
     std::size_t inicio_ = 0;
     std::size_t fim_ = 0;
     std::vector<std::uint8_t> carga_;
     std::vector<std::uint8_t> saida_;
+    Busca busca_;
 };
 
 }  // namespace
@@ -195,10 +261,11 @@ int main() {
     std::string erro;
     void* biblioteca = AbreBiblioteca(&arquivo, &erro);
     std::vector<std::uint8_t> apresentacao;
-    EscreveResposta(apresentacao,
-                    biblioteca != nullptr
-                        ? Resposta{Chamada::Apresentacao, Estado::Feito, {}, {}, arquivo}
-                        : Resposta{Chamada::Apresentacao, Estado::SemBiblioteca, {}, {}, erro});
+    EscreveResposta(
+        apresentacao,
+        biblioteca != nullptr
+            ? Resposta{Chamada::Apresentacao, Estado::Feito, {kVersaoDoFio}, {}, arquivo}
+            : Resposta{Chamada::Apresentacao, Estado::SemBiblioteca, {kVersaoDoFio}, {}, erro});
     if (!EscreveSaida(apresentacao.data(), apresentacao.size()) || biblioteca == nullptr) {
         return 1;
     }

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -80,6 +81,11 @@ std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
         if (n < 0 && errno == EINTR) continue;
         return n > 0 ? std::size_t(n) : 0;
     }
+}
+
+bool EntradaPronta() {
+    pollfd entrada{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&entrada, 1, 0) != 0;  // a failure too: the read that follows tells what it was
 }
 
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {

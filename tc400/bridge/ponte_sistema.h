@@ -33,6 +33,10 @@ void PreparaEntradaESaida();
 /// the input ended or failed.
 std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo);
 
+/// Whether standard input holds bytes not yet read, or has ended: a read would not wait. Does not
+/// wait itself.
+bool EntradaPronta();
+
 /// Writes all `quantos` bytes to the frames' output, the standard output the program gave. False
 /// when the program no longer reads.
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos);

@@ -126,6 +126,16 @@ std::size_t LeEntrada(std::uint8_t* destino, std::size_t maximo) {
     return n;
 }
 
+bool EntradaPronta() {
+    DWORD disponiveis = 0;
+    // A pipe that failed or ended is ready too: the read that follows tells what it was.
+    if (!::PeekNamedPipe(::GetStdHandle(STD_INPUT_HANDLE), nullptr, 0, nullptr, &disponiveis,
+                         nullptr)) {
+        return true;
+    }
+    return disponiveis > 0;
+}
+
 bool EscreveSaida(const std::uint8_t* origem, std::size_t quantos) {
     while (quantos > 0) {
         DWORD n = 0;

@@ -25,7 +25,7 @@ struct Formato {
 };
 
 using enum Campo;
-const std::array<Formato, kChamadas + 1> kFormatos = {{
+const std::array<Formato, kUltimaChamada + 1> kFormatos = {{
     {"", {}, {}},
     {"CKT_RegisterNet", {1, {I32}}, {1, {I32}}},
     {"CKT_RegisterSno", {2, {I32, I32}}, {1, {I32}}},
@@ -36,6 +36,9 @@ const std::array<Formato, kChamadas + 1> kFormatos = {{
     {"CKT_GetClockingRecordProgress", {3, {I32, I32, I32}}, {4, {I32, I32, I32, U64}}},
     {"CKT_FreeMemory", {1, {U64}}, {1, {I32}}},
     {"CKT_ClearClockingRecord", {3, {I32, I32, I32}}, {1, {I32}}},
+    {"", {4, {I32, I32, I32, I32}}, {}},
+    {"", {1, {I32}}, {}},
+    {"", {}, {}},
 }};
 
 std::size_t Largura(Campo campo) {
@@ -96,7 +99,8 @@ std::array<std::int64_t, 4> LeCampos(const Campos& campos, const std::uint8_t* p
     return numeros;
 }
 
-bool ChamadaDeFuncao(std::uint8_t codigo) { return codigo >= 1 && codigo <= kChamadas; }
+// A call a program may ask for: every one but the bridge's first words.
+bool ChamadaPedida(std::uint8_t codigo) { return codigo >= 1 && codigo <= kUltimaChamada; }
 
 // Appends a header with the length still to fill; returns where the frame starts.
 std::size_t Comeca(std::vector<std::uint8_t>& saida, Chamada chamada, Estado estado) {
@@ -119,9 +123,17 @@ bool LoteViaja(std::int64_t resultado, std::int64_t quantidade, std::int64_t end
     return resultado != 0 && quantidade > 0 && endereco != 0;
 }
 
+bool BuscaSegue(std::int64_t resultado, std::int64_t quantidade, std::int64_t endereco) {
+    return resultado != 0 && resultado != 1 && !(quantidade > 0 && endereco == 0);
+}
+
+Chamada RespondidaComo(Chamada chamada) {
+    return chamada == Chamada::BuscaAdiante ? Chamada::GetClockingRecordProgress : chamada;
+}
+
 std::optional<Cabecalho> LeCabecalho(std::span<const std::uint8_t> bytes, std::size_t cargaMaxima) {
     if (bytes.size() < kBytesCabecalho || bytes[0] != kMagia0 || bytes[1] != kMagia1 ||
-        bytes[2] > kChamadas || bytes[3] > std::uint8_t(Estado::SemBiblioteca)) {
+        bytes[2] > kUltimaChamada || bytes[3] > std::uint8_t(Estado::SemBiblioteca)) {
         return std::nullopt;
     }
     const auto tamanho = std::uint32_t(Le(bytes.data() + 4, I32));
@@ -130,7 +142,7 @@ std::optional<Cabecalho> LeCabecalho(std::span<const std::uint8_t> bytes, std::s
 }
 
 bool EscrevePedido(std::vector<std::uint8_t>& saida, const Pedido& pedido) {
-    if (!ChamadaDeFuncao(std::uint8_t(pedido.chamada)) || pedido.texto.size() > kMaxTexto) {
+    if (!ChamadaPedida(std::uint8_t(pedido.chamada)) || pedido.texto.size() > kMaxTexto) {
         return false;
     }
     const std::size_t inicio = Comeca(saida, pedido.chamada, Estado::Feito);
@@ -144,7 +156,7 @@ bool EscrevePedido(std::vector<std::uint8_t>& saida, const Pedido& pedido) {
 
 std::optional<Pedido> DecodificaPedido(const Cabecalho& cabecalho,
                                        std::span<const std::uint8_t> carga) {
-    if (!ChamadaDeFuncao(std::uint8_t(cabecalho.chamada)) || cabecalho.estado != Estado::Feito ||
+    if (!ChamadaPedida(std::uint8_t(cabecalho.chamada)) || cabecalho.estado != Estado::Feito ||
         carga.size() != cabecalho.tamanho) {
         return std::nullopt;
     }
@@ -168,6 +180,7 @@ std::optional<Pedido> DecodificaPedido(const Cabecalho& cabecalho,
 void EscreveResposta(std::vector<std::uint8_t>& saida, const Resposta& resposta) {
     const std::size_t inicio = Comeca(saida, resposta.chamada, resposta.estado);
     if (resposta.chamada == Chamada::Apresentacao) {
+        saida.push_back(std::uint8_t(resposta.numeros[0]));
         saida.insert(saida.end(), resposta.texto.begin(),
                      resposta.texto.begin() + std::min(resposta.texto.size(), kMaxTexto));
     } else if (resposta.estado == Estado::Feito) {
@@ -185,8 +198,9 @@ std::optional<Resposta> DecodificaResposta(Chamada esperada, const Cabecalho& ca
         if (cabecalho.estado != Estado::Feito && cabecalho.estado != Estado::SemBiblioteca) {
             return std::nullopt;
         }
-        if (carga.size() > kMaxTexto) return std::nullopt;
-        resposta.texto.assign(reinterpret_cast<const char*>(carga.data()), carga.size());
+        if (carga.empty() || carga.size() > 1 + kMaxTexto) return std::nullopt;
+        resposta.numeros[0] = carga[0];
+        resposta.texto.assign(reinterpret_cast<const char*>(carga.data() + 1), carga.size() - 1);
         return resposta;
     }
     if (cabecalho.estado == Estado::SemBiblioteca) return std::nullopt;

@@ -4,12 +4,23 @@
 //
 //   'P' 'T' | call (1) | state (1) | payload length (uint32) | payload
 //
-// all little-endian. The program sends one request and waits for its one answer; the bridge
-// answers in order. The bridge opens with an unasked answer of call 0: the library it loaded, or
-// why it loaded none. Integer arguments travel in their own width; the batch of a poll travels as
-// its bytes, so the program never needs an address in the bridge's memory except to hand the
-// batch back. Nothing here does I/O: the decoders check lengths and values and refuse, never
-// trust, whatever bytes they are given.
+// all little-endian. The program sends a request and the bridge answers it, in order. The bridge
+// opens with an unasked answer of call 0: the version of these frames (one byte), then the library
+// it loaded, or why it loaded none. Integer arguments travel in their own width; the batch of a
+// poll travels as its bytes, so the program never needs an address in the bridge's memory except
+// to hand the batch back.
+//
+// A download may be fetched ahead: BuscaAdiante is a poll after which the bridge goes on polling
+// by itself, each answer a poll's, each batch handed back to the library as soon as its bytes are
+// in the frame (so the library sees what the run in process makes it see: a poll, its batch
+// handed back, the next poll). It sends at most as many answers as the program has granted: the
+// request's own count, and MaisAdiante's, which the program sends while it reads (they have no
+// answer). It stops after an answer that ends a download (BuscaSegue), or when ParaDeBuscar comes;
+// that one's answer follows every poll's answer the bridge sent, which the program reads and
+// drops. Other requests are served in order meanwhile.
+//
+// Nothing here does I/O: the decoders check lengths and values and refuse, never trust, whatever
+// bytes they are given.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +32,9 @@
 
 namespace tc400::ponte {
 
+/// The version of these frames. Program and bridge ship together: the program speaks only to a
+/// bridge of its own version.
+inline constexpr std::uint8_t kVersaoDoFio = 2;
 inline constexpr std::size_t kBytesCabecalho = 8;
 inline constexpr std::size_t kBytesRegistro = 40;
 /// The longest address text sent to CKT_RegisterNet; a longer one fails the call.
@@ -42,8 +56,13 @@ enum class Chamada : std::uint8_t {
     GetClockingRecordProgress,
     FreeMemory,
     ClearClockingRecord,
+    BuscaAdiante,  // a poll that goes on by itself; answered as polls are
+    MaisAdiante,   // grants a BuscaAdiante more answers; never answered
+    ParaDeBuscar,  // stops a BuscaAdiante; answered with nothing once the bridge has stopped
 };
+/// The library's functions are calls 1 to kChamadas.
 inline constexpr int kChamadas = 9;
+inline constexpr int kUltimaChamada = int(Chamada::ParaDeBuscar);
 
 enum class Estado : std::uint8_t {
     Feito = 0,          // the function ran; its results follow
@@ -52,7 +71,8 @@ enum class Estado : std::uint8_t {
     SemBiblioteca = 3,  // Apresentacao only: the text says why
 };
 
-/// The exported name of a call's function ("CKT_SetDeviceDate"); "" for Apresentacao.
+/// The exported name of a call's function ("CKT_SetDeviceDate"); "" for the calls that are no
+/// function of the library.
 const char* NomeDaFuncao(Chamada chamada);
 
 struct Cabecalho {
@@ -77,8 +97,8 @@ struct Pedido {
 /// The answer of the bridge. numeros[0] is the function's result, then the out variables in
 /// order: the handle for CKT_GetClockingRecordEx; total, count and batch address for
 /// CKT_GetClockingRecordProgress. `lote` holds the batch's bytes when the poll did not fail and
-/// delivered records at an address; `texto` the library's file (Apresentacao, Feito) or why none
-/// loaded (SemBiblioteca).
+/// delivered records at an address. For Apresentacao, numeros[0] is the frames' version and
+/// `texto` the library's file (Feito) or why none loaded (SemBiblioteca).
 struct Resposta {
     Chamada chamada;
     Estado estado = Estado::Feito;
@@ -104,5 +124,13 @@ std::optional<Resposta> DecodificaResposta(Chamada esperada, const Cabecalho& ca
 /// Whether a poll's answer carries its batch's bytes: it did not fail, delivered records, and
 /// gave an address to read them from.
 bool LoteViaja(std::int64_t resultado, std::int64_t quantidade, std::int64_t endereco);
+
+/// Whether a download goes on after a poll's answer, as the collection run reads it: not after a
+/// failed poll (0), the last batch (1), or records announced without an address. A BuscaAdiante
+/// stops where this is false.
+bool BuscaSegue(std::int64_t resultado, std::int64_t quantidade, std::int64_t endereco);
+
+/// The call whose answers a request of `chamada` gets: a poll's for BuscaAdiante, its own else.
+Chamada RespondidaComo(Chamada chamada);
 
 }  // namespace tc400::ponte

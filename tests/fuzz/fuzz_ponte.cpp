@@ -12,7 +12,7 @@ using namespace tc400::ponte;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (tamanho < 1 + kBytesCabecalho) return 0;
     const bool pedido = (dados[0] & 0x80) == 0;
-    const auto esperada = Chamada((dados[0] & 0x7f) % (kChamadas + 1));
+    const auto esperada = Chamada((dados[0] & 0x7f) % (kUltimaChamada + 1));
     const std::span<const std::uint8_t> quadro(dados + 1, tamanho - 1);
     const auto cabecalho =
         LeCabecalho(quadro.first(kBytesCabecalho), pedido ? kMaxCargaPedido : kMaxCargaResposta);

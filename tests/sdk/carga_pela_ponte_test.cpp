@@ -203,6 +203,23 @@ TEST_P(FalhaDaPonte, ChamadasFalhamEARelatoDizOQueHouve) {
     EXPECT_TRUE(mensagens_.empty()) << "the caller reports it, when it knows what was lost";
 }
 
+// A bridge left from an older version (an upgrade that did not replace it) speaks other frames:
+// the program does not speak to it, and says what to install.
+TEST_F(FalhaDaPonte, PonteDeOutraVersaoERelatada) {
+    PoeBibliotecaNaPasta();
+    UsaPonte();
+    qputenv("TC400_PONTE_LANCADOR", QByteArray(PONTE_FALSA " antiga"));
+
+    EXPECT_EQ(StatusDoFim([] { CKT_RegisterNet(kTerminal, "127.0.0.1"); }), 1);
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].texto,
+              "O programa auxiliar que liga o programa à biblioteca do terminal é de outra "
+              "versão: " +
+                  CaminhoApp +
+                  "tc400-ponte. Instale o tc400-ponte que acompanha o programa na pasta do "
+                  "programa.");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaDaPonte,
     ::testing::Values(PonteQueFalha{"Terminou", "termina",

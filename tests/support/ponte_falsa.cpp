@@ -5,6 +5,8 @@
 //   disparate  answers as if to another call
 //   termina    ends without answering
 //   cala       never answers, until the program ends it
+//   antiga     introduces itself as the bridge of the frames' first version did, the library's
+//              path straight after the header, and then serves nothing
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,9 +28,15 @@ bool Escreve(const std::vector<std::uint8_t>& bytes) {
 int main(int argc, char* argv[]) {
     if (argc < 2) return 2;
     std::vector<std::uint8_t> saida;
+    // The first version's words held the path alone: its first character stood where the version
+    // stands now.
+    const bool antiga = std::strcmp(argv[1], "antiga") == 0;
     EscreveResposta(
-        saida,
-        Resposta{Chamada::Apresentacao, Estado::Feito, {}, {}, "/biblioteca/falsa/libtc400.so"});
+        saida, Resposta{Chamada::Apresentacao,
+                        Estado::Feito,
+                        {antiga ? '/' : kVersaoDoFio},
+                        {},
+                        antiga ? "biblioteca/falsa/libtc400.so" : "/biblioteca/falsa/libtc400.so"});
     if (!Escreve(saida)) return 1;
 
     std::uint8_t entrada[64 * 1024];

@@ -8,6 +8,9 @@
 //   lote-sem-endereco=N  poll N reports its batch's count with the address left at 0, the
 //                        batch handed back to the stand-in first
 //   poll-quebra=N        poll N crashes the process (SIGSEGV), as a library's fault would
+//   registra=ARQUIVO     every call appends its function's name to ARQUIVO, a line each, as it
+//                        starts (a poll adds its result), so that a test sees the order the
+//                        library saw
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -34,6 +37,7 @@ struct Travessuras {
     bool imprime = false;
     long loteSemEndereco = 0;
     long pollQuebra = 0;
+    std::string registro;
 };
 
 const Travessuras& Pedidas() {
@@ -53,6 +57,8 @@ const Travessuras& Pedidas() {
             if (nome == "imprime") t.imprime = true;
             if (nome == "lote-sem-endereco") t.loteSemEndereco = numero;
             if (nome == "poll-quebra") t.pollQuebra = numero;
+            if (nome == "registra" && igual != std::string::npos)
+                t.registro = item.substr(igual + 1);
             inicio = fim + 1;
         }
         return t;
@@ -60,12 +66,25 @@ const Travessuras& Pedidas() {
     return pedidas;
 }
 
+void Registra(const std::string& linha) {
+    if (Pedidas().registro.empty()) return;
+    if (std::FILE* arquivo = std::fopen(Pedidas().registro.c_str(), "a")) {
+        std::fprintf(arquivo, "%s\n", linha.c_str());
+        std::fclose(arquivo);
+    }
+}
+
 // Flushed at once, so that the line reaches the descriptor during the call, as an unbuffered
 // debug print would.
-void Imprime(const char* funcao) {
+void Anuncia(const char* funcao) {
     if (!Pedidas().imprime) return;
     std::printf("%s called\n", funcao);
     std::fflush(stdout);
+}
+
+void Imprime(const char* funcao) {
+    Registra(funcao);
+    Anuncia(funcao);
 }
 
 }  // namespace
@@ -102,7 +121,7 @@ EXPORTA std::int32_t CKT_CHAMADA CKT_GetClockingRecordProgress(std::int32_t hand
                                                                std::uintptr_t* lote) {
     static long polls = 0;
     ++polls;
-    Imprime("CKT_GetClockingRecordProgress");
+    Anuncia("CKT_GetClockingRecordProgress");
     if (polls == 1 && Pedidas().pollLentoMs > 0) {
         // Told on standard error, so that a test knows the call is under way.
         std::fprintf(stderr, "tc400_travessa: the poll waits %ld ms\n", Pedidas().pollLentoMs);
@@ -112,6 +131,7 @@ EXPORTA std::int32_t CKT_CHAMADA CKT_GetClockingRecordProgress(std::int32_t hand
     if (polls == Pedidas().pollQuebra) std::raise(SIGSEGV);
     const std::int32_t resultado = Real<ckt::GetClockingRecordProgress>(
         "CKT_GetClockingRecordProgress")(handle, total, quantidade, lote);
+    Registra("CKT_GetClockingRecordProgress " + std::to_string(resultado));
     if (polls == Pedidas().loteSemEndereco && *lote != 0) {
         Real<ckt::FreeMemory>("CKT_FreeMemory")(*lote);
         *lote = 0;

@@ -32,6 +32,13 @@ std::string NomeDoCaminho(Caminho caminho) {
 
 void PrintTo(Caminho caminho, std::ostream* saida) { *saida << NomeDoCaminho(caminho); }
 
+std::vector<std::string> LinhasDoArquivo(const QString& caminho) {
+    std::vector<std::string> linhas;
+    std::ifstream arquivo(caminho.toStdString());
+    for (std::string linha; std::getline(arquivo, linha);) linhas.push_back(linha);
+    return linhas;
+}
+
 class BibliotecaTravessa : public teste::ProgramaReal {
 protected:
     /// The misbehaving library in the program folder, reached by `caminho`; the terminal holds
@@ -138,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         return NomeDoCaminho(std::get<0>(info.param)) +
                (std::get<1>(info.param) == SaidaDeErro::Fechada ? "SemSaidaDeErro" : "");
     });
+
+// The library sees, through the bridge, the calls it sees in process, in the same order: the bridge
+// fetches the next batch while the program writes this one, yet never polls before the batch in
+// hand was given back, and never polls past the last batch.
+TEST_P(BibliotecaTravessaPorCaminho, ChamadasNaOrdemDoProcesso) {
+    Prepara(GetParam());
+    const QString registro = app_ + "chamadas.txt";
+    ambiente_ << "TC400_TRAVESSURA=registra=" + registro;
+
+    ExecutaAteOFim(kTerminal, ambiente_);
+
+    ColetouTudo();
+    std::vector<std::string> esperadas{"CKT_RegisterNet", "CKT_GetClockingRecordEx"};
+    for (int lote = 1; lote <= kRegistros / 100; ++lote) {
+        esperadas.push_back(lote < kRegistros / 100 ? "CKT_GetClockingRecordProgress 2"
+                                                    : "CKT_GetClockingRecordProgress 1");
+        esperadas.push_back("CKT_FreeMemory");
+    }
+    esperadas.insert(esperadas.end(), {"CKT_ClearClockingRecord", "CKT_UnregisterSnoNet"});
+    EXPECT_EQ(LinhasDoArquivo(registro), esperadas);
+}
 
 // The third poll reports its 100 records at address 0: the run ends as on a failed poll, with the
 // two batches before it whole and nothing erased.

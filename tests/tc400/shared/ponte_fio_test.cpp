@@ -103,7 +103,7 @@ void PoeU32(std::vector<std::uint8_t>& q, std::size_t onde, std::uint32_t valor)
 TEST(PonteFio, QuadrosEstragadosSaoRecusados) {
     const std::vector<Estrago> estragos = {
         {"bad magic", true, [](auto& q) { q[0] = 'X'; }},
-        {"unknown call", true, [](auto& q) { q[2] = 10; }},
+        {"unknown call", true, [](auto& q) { q[2] = 13; }},
         {"unknown state", true, [](auto& q) { q[3] = 4; }},
         {"request with a state", true, [](auto& q) { q[3] = 1; }},
         {"length past any request", true, [](auto& q) { PoeU32(q, 4, kMaxCargaPedido + 1); }},
