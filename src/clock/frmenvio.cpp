@@ -36,10 +36,10 @@ frmENVIO::frmENVIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
 frmENVIO::~frmENVIO() = default;
 
 void frmENVIO::Form_Load() {
-    // The settings window holds how the terminal is reached. What it holds is read first, so a
-    // settings file that cannot be read is reported before any window; the window itself, built
-    // and translated as before this window's own translation, waits for this window's first
-    // frame, and this window's missing texts wait for it.
+    // The settings window holds how the terminal is reached. Its settings are read first, so a
+    // settings file that cannot be read is reported before any window. The window itself waits
+    // for this window's first frame; its missing texts still reach the list before this window's
+    // own, which are held back until then.
     configuracoes_ = frmCONFIG::LeConfiguracoes();
     faltantes_ = RetemTextosFaltantes([this] { TraduzForm(this); });
     // Translations write words of this caption in capitals ("Send DATE and TIME").

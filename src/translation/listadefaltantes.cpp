@@ -32,8 +32,8 @@ Memoria& MemoriaDoProcesso() {
     return memoria;
 }
 
-// Where RetemTextosFaltantes gathers the texts met while it runs; none outside it.
-QList<TextoFaltante>* retidos = nullptr;
+// Where RetemTextosFaltantes gathers the texts its thread meets while it runs; none outside it.
+thread_local QList<TextoFaltante>* retidos = nullptr;
 
 bool TravaSemDemora(ArquivoDeAcrescimo& lista) {
     bool ocupada = false;

@@ -30,9 +30,9 @@ struct TextoFaltante {
     bool operator==(const TextoFaltante&) const = default;
 };
 
-/// Runs `traducao` and gives back, in the order met, the texts it found missing, which are then
-/// not recorded yet: a window translated before another whose texts must come first in the list
-/// records its own afterwards, with RegistraTextosFaltantes. Not nested.
+/// Runs `traducao` and gives back, in the order met, the texts it found missing on this thread,
+/// which are then not recorded yet: a window translated before another whose texts must come first
+/// in the list records its own afterwards, with RegistraTextosFaltantes. Not nested.
 QList<TextoFaltante> RetemTextosFaltantes(const std::function<void()>& traducao);
 
 /// Records `textos` in their order, as RegistraTextoFaltante does each.
