@@ -7,6 +7,7 @@
 #include "clock/enviodorelogio.h"
 #include "clock/minusculas.h"
 #include "controls/aparencia.h"
+#include "controls/aposaprimeirapintura.h"
 #include "controls/montajanela.h"
 #include "platform/eventos.h"
 #include "platform/programa.h"
@@ -35,13 +36,23 @@ frmENVIO::frmENVIO(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::f
 frmENVIO::~frmENVIO() = default;
 
 void frmENVIO::Form_Load() {
-    // The settings window holds how the terminal is reached; loading it reads the settings file.
-    frmCONFIG::Carrega();
-    TraduzForm(this);
+    // The settings window holds how the terminal is reached. Its settings are read first, so a
+    // settings file that cannot be read is reported before any window. The window itself waits
+    // for this window's first frame; its missing texts still reach the list before this window's
+    // own, which are held back until then.
+    configuracoes_ = frmCONFIG::LeConfiguracoes();
+    faltantes_ = RetemTextosFaltantes([this] { TraduzForm(this); });
     // Translations write words of this caption in capitals ("Send DATE and TIME").
     ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
     AlargaRotulos(this, kMargemDireita);
     AnotaNoDiario(false);
+    AposAPrimeiraPintura(this, [this] { JanelaDeConfiguracoes(); });
+}
+
+frmCONFIG& frmENVIO::JanelaDeConfiguracoes() {
+    frmCONFIG& janela = frmCONFIG::Carrega(configuracoes_);
+    RegistraTextosFaltantes(std::exchange(faltantes_, {}));
+    return janela;
 }
 
 void frmENVIO::HabilitaLink(bool habilitado) { ui->lnkDATA_HORA->setEnabled(habilitado); }
@@ -54,7 +65,7 @@ void frmENVIO::lnkDATA_HORA_Click() {
     ++envios_.envios;
     AnotaNoDiario(false);
     const bool aceito =
-        EnviaDataEHora(frmCONFIG::Carrega(), NumEquipamento, &envios_.ultimoEnviado);
+        EnviaDataEHora(JanelaDeConfiguracoes(), NumEquipamento, &envios_.ultimoEnviado);
     if (aceito) ++envios_.aceitos;
     AnotaNoDiario(aceito);
     HabilitaLink(true);

@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "platform/diario.h"
+#include "terminal/configs.h"
+#include "translation/listadefaltantes.h"
+
+class frmCONFIG;
 
 namespace Ui {
 class frmENVIO;
@@ -16,9 +20,11 @@ class frmENVIO : public QWidget {
     Q_OBJECT
 
 public:
-    /// Loads the window without showing it (Form_Load runs: the settings window is loaded hidden
-    /// and the texts are translated), centred on the screen. Ends the program with an error report
-    /// where the settings window does (an unreadable settings file).
+    /// Loads the window without showing it (Form_Load runs: the settings are read and the texts
+    /// are translated), centred on the screen; the settings window is loaded hidden with those
+    /// settings once this window has painted its first frame, or when a push needs it first. Ends
+    /// the program with an error report where the settings window does (an unreadable settings
+    /// file), before the window is shown.
     explicit frmENVIO(QWidget* parent = nullptr);
     ~frmENVIO() override;
 
@@ -36,6 +42,9 @@ protected:
 
 private:
     void Form_Load();
+    /// The hidden settings window, loaded with the settings read at the start if it is not yet;
+    /// this window's missing texts are then recorded after its own.
+    frmCONFIG& JanelaDeConfiguracoes();
     void HabilitaLink(bool habilitado);
     /// Hands the pushes so far to the journal, and the outcome the window's end would have:
     /// cancelada before any push, ok when the last one was taken, sem-resposta when refused.
@@ -43,4 +52,8 @@ private:
 
     std::unique_ptr<Ui::frmENVIO> ui;
     FatosDoEnvio envios_;
+    // The settings read at the start, and the texts of this window the catalogue lacks, held back
+    // until the settings window has recorded its own.
+    LeituraDeConfigs configuracoes_;
+    QList<TextoFaltante> faltantes_;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "controls/aparencia.h"
+#include "controls/aposaprimeirapintura.h"
 #include "controls/montajanela.h"
 #include "platform/diario.h"
 #include "platform/eventos.h"
@@ -38,11 +39,17 @@ frmCOLETA::~frmCOLETA() = default;
 void frmCOLETA::Form_Load() {
     TraduzForm(this);
     AjustaRotulos();
-    frmCONFIG::Carrega();
+    // The settings window holds how the terminal is reached. What it holds is read here, so a
+    // settings file that cannot be read is reported before any window; the window itself is
+    // built and translated once this window's first frame is on the screen.
+    configuracoes_ = frmCONFIG::LeConfiguracoes();
     ui->prbPROGRESSO->setMax(100);
     ui->prbPROGRESSO->setValue(0);
     tmrCOLETA->start();
+    AposAPrimeiraPintura(this, [this] { JanelaDeConfiguracoes(); });
 }
+
+frmCONFIG& frmCOLETA::JanelaDeConfiguracoes() { return frmCONFIG::Carrega(configuracoes_); }
 
 void frmCOLETA::AjustaRotulos() {
     // "..." is read with the activity text ("Coletando..."): it starts where that text ends,
@@ -75,7 +82,7 @@ void frmCOLETA::keyPressEvent(QKeyEvent* evento) {
 
 void frmCOLETA::RecebeBatidas() {
     valorInicialDaBarra_ = ui->prbPROGRESSO->Value();
-    ColetaDeBatidas coleta(*this, frmCONFIG::Carrega());
+    ColetaDeBatidas coleta(*this, JanelaDeConfiguracoes());
     const std::optional<QString> falha =
         coleta.RecebeBatidas(CaminhoApp + "registros.txt", NumEquipamento);
     frmCONFIG::Descarrega();

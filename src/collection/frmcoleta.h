@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "collection/coletadebatidas.h"
+#include "terminal/configs.h"
+
+class frmCONFIG;
 
 namespace Ui {
 class frmCOLETA;
@@ -18,9 +21,11 @@ class frmCOLETA : public QWidget, private VistaDaColeta {
     Q_OBJECT
 
 public:
-    /// Loads the window (Form_Load): translates it, loads the settings window hidden, sets the bar
-    /// to 0 of 100 and switches the one-shot start timer on. A settings file that exists but
-    /// cannot be read ends the program with the error report.
+    /// Loads the window (Form_Load): translates it, reads the settings, sets the bar to 0 of 100
+    /// and switches the one-shot start timer on; the settings window is loaded hidden with those
+    /// settings once this window has painted its first frame, or when the run needs it first. A
+    /// settings file that exists but cannot be read ends the program with the error report,
+    /// before the window is shown.
     frmCOLETA();
     ~frmCOLETA() override;
 
@@ -38,6 +43,8 @@ private:
     void Form_Load();
     /// Gives the translated labels room for their whole texts.
     void AjustaRotulos();
+    /// The hidden settings window, loaded with the settings read at the start if it is not yet.
+    frmCONFIG& JanelaDeConfiguracoes();
     void tmrCOLETA_Timer();
     void cmdCANCELAR_Click();
 
@@ -50,6 +57,8 @@ private:
 
     std::unique_ptr<Ui::frmCOLETA> ui;
     QTimer* tmrCOLETA;
+    // The settings read at the start.
+    LeituraDeConfigs configuracoes_;
     // The bar's Value when the run began; the run adds what it writes.
     qint32 valorInicialDaBarra_ = 0;
 };

@@ -29,11 +29,14 @@ namespace {
 
 // Verdana where the system has it. Where it has not (Linux, as a rule) its stand-in is named
 // outright: asked for a family it lacks, Qt would look for a substitute at every font it
-// resolves, some millions of instructions at each start.
+// resolves, some millions of instructions at each start. The families installed are looked at
+// as they are: hasFamily would first ask the system for each name's aliases (fontconfig's rules,
+// millions of instructions more), and an alias is no installed family.
 const QStringList& FamiliasDasJanelas() {
     static const QStringList familias = [] {
+        const QStringList instaladas = QFontDatabase::families();
         for (const QString& familia : {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")}) {
-            if (QFontDatabase::hasFamily(familia)) return QStringList{familia};
+            if (instaladas.contains(familia, Qt::CaseInsensitive)) return QStringList{familia};
         }
         return QStringList{};  // the style hint's sans-serif font
     }();

@@ -17,6 +17,8 @@ korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
 bool korTEXT::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
 void korTEXT::setBackColor(quint32 corOle) {
+    // A new style sheet is parsed and the box polished again: only for a colour that changes.
+    if (corOle == corDeFundo_) return;
     corDeFundo_ = corOle;
     AplicaEstilo();
 }

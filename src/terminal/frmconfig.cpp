@@ -29,7 +29,14 @@ QPointer<frmCONFIG>& janelaUnica() {
 
 frmCONFIG& frmCONFIG::Carrega() {
     if (janelaUnica().isNull()) {
-        janelaUnica() = new frmCONFIG();
+        janelaUnica() = new frmCONFIG(nullptr);
+    }
+    return *janelaUnica();
+}
+
+frmCONFIG& frmCONFIG::Carrega(const LeituraDeConfigs& lidas) {
+    if (janelaUnica().isNull()) {
+        janelaUnica() = new frmCONFIG(&lidas);
     }
     return *janelaUnica();
 }
@@ -38,7 +45,7 @@ void frmCONFIG::Descarrega() { delete janelaUnica().data(); }
 
 bool frmCONFIG::EstaCarregado() { return !janelaUnica().isNull(); }
 
-frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
+frmCONFIG::frmCONFIG(const LeituraDeConfigs* lidas) : ui(std::make_unique<Ui::frmCONFIG>()) {
     MontaJanela(this, *ui);
     ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
 
@@ -46,7 +53,7 @@ frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
     connect(ui->cmdCONCLUIR, &korBOTAO::Click, this, &frmCONFIG::cmdCONCLUIR_Click);
     connect(ui->cmdCANCELAR, &korBOTAO::Click, this, &frmCONFIG::cmdCANCELAR_Click);
 
-    Form_Load();
+    Form_Load(lidas);
 
     // The keyboard starts in the first control of the focus order that takes it, as the window
     // opens; a switched-off box passes it on.
@@ -60,14 +67,18 @@ frmCONFIG::frmCONFIG() : ui(std::make_unique<Ui::frmCONFIG>()) {
 
 frmCONFIG::~frmCONFIG() = default;
 
-void frmCONFIG::Form_Load() {
+void frmCONFIG::Form_Load(const LeituraDeConfigs* lidas) {
     ui->cboTIPO->AddItem(Traduz(QStringLiteral("TCP-IP")));
     ui->cboTIPO->AddItem(Traduz(QStringLiteral("Serial")));
     ui->cboTIPO->setListIndex(TipoTcpIp);
     TraduzForm(this);
     // Labels outside the frame keep the frame's margin from the window's right edge.
     AlargaRotulos(this, ui->Shape1->x(), ui->Shape1->geometry());
-    LerConfigs();
+    if (lidas != nullptr) {
+        PoeConfiguracoes(*lidas);
+    } else {
+        LerConfigs();
+    }
 }
 
 void frmCONFIG::cboTIPO_Click() {
@@ -80,26 +91,30 @@ void frmCONFIG::cboTIPO_Click() {
     ui->txtPORTA->setBackColor(tcpIp ? kFaceDeBotaoOle : kBrancoOle);
 }
 
-void frmCONFIG::LerConfigs() {
+void frmCONFIG::LerConfigs() { PoeConfiguracoes(LeConfiguracoes()); }
+
+LeituraDeConfigs frmCONFIG::LeConfiguracoes() {
     const QString arquivo = ArquivoDeConfigs(NumEquipamento);
-    const LeituraDeConfigs leitura = ::LerConfigs(arquivo);
-    switch (leitura.estado) {
-        case LeituraDeConfigs::SemArquivo:
-            return;
-        case LeituraDeConfigs::Falhou:
-            RelataErro(QStringLiteral("%1 %2 (%3). %4")
-                           .arg(Traduz(QStringLiteral("Não foi possível ler as configurações do "
-                                                      "equipamento no arquivo")),
-                                QDir::toNativeSeparators(arquivo), leitura.erro,
-                                Traduz(QStringLiteral("Verifique se o usuário tem permissão de "
-                                                      "leitura no arquivo."))),
-                       Desfecho::ErroConfiguracoes);
-        case LeituraDeConfigs::Lido:
-            break;
+    LeituraDeConfigs leitura = ::LerConfigs(arquivo);
+    if (leitura.estado == LeituraDeConfigs::Falhou) {
+        RelataErro(QStringLiteral("%1 %2 (%3). %4")
+                       .arg(Traduz(QStringLiteral("Não foi possível ler as configurações do "
+                                                  "equipamento no arquivo")),
+                            QDir::toNativeSeparators(arquivo), leitura.erro,
+                            Traduz(QStringLiteral("Verifique se o usuário tem permissão de "
+                                                  "leitura no arquivo."))),
+                   Desfecho::ErroConfiguracoes);
     }
-    ui->cboTIPO->setListIndex(leitura.valores.tipo);
-    ui->txtIP->setText(leitura.valores.ip);
-    ui->txtPORTA->setText(leitura.valores.porta);
+    return leitura;
+}
+
+void frmCONFIG::PoeConfiguracoes(const LeituraDeConfigs& lidas) {
+    if (lidas.estado != LeituraDeConfigs::Lido) {
+        return;
+    }
+    ui->cboTIPO->setListIndex(lidas.valores.tipo);
+    ui->txtIP->setText(lidas.valores.ip);
+    ui->txtPORTA->setText(lidas.valores.porta);
 }
 
 Configuracoes frmCONFIG::Valores() const {

@@ -23,6 +23,13 @@ public:
     /// loaded until Descarrega or the end of the program. A settings file that exists but cannot
     /// be read ends the program with the error report.
     static frmCONFIG& Carrega();
+    /// Carrega for the clock push and collection windows, which read the settings at their start
+    /// (LeConfiguracoes): the window, loaded for the first time, takes `lidas` instead of reading
+    /// the settings file again, so the run uses what was read before its window was shown.
+    static frmCONFIG& Carrega(const LeituraDeConfigs& lidas);
+    /// Reads the settings file of terminal NumEquipamento, as the window's load does, without the
+    /// window. A file that exists but cannot be read ends the program with the error report.
+    static LeituraDeConfigs LeConfiguracoes();
     /// Unloads (destroys) the single settings window, if it is loaded.
     static void Descarrega();
     /// Whether the single settings window is loaded now.
@@ -49,10 +56,13 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    frmCONFIG();
+    /// Loads the window with the settings `lidas`, or read from the file when there are none.
+    explicit frmCONFIG(const LeituraDeConfigs* lidas);
     ~frmCONFIG() override;
 
-    void Form_Load();
+    void Form_Load(const LeituraDeConfigs* lidas);
+    /// Puts settings read into the three fields; without a file they stay as they are.
+    void PoeConfiguracoes(const LeituraDeConfigs& lidas);
     void cboTIPO_Click();
     /// The settings as the window holds them now: the type chosen and the two texts.
     Configuracoes Valores() const;

@@ -32,6 +32,9 @@ Memoria& MemoriaDoProcesso() {
     return memoria;
 }
 
+// Where RetemTextosFaltantes gathers the texts its thread meets while it runs; none outside it.
+thread_local QList<TextoFaltante>* retidos = nullptr;
+
 bool TravaSemDemora(ArquivoDeAcrescimo& lista) {
     bool ocupada = false;
     QString motivo;
@@ -49,7 +52,29 @@ void EsqueceTextosFaltantesDaExecucao() {
 
 QString CaminhoDaListaDeFaltantes() { return CaminhoApp + QStringLiteral("korvalen-trad.txt"); }
 
+QList<TextoFaltante> RetemTextosFaltantes(const std::function<void()>& traducao) {
+    QList<TextoFaltante> textos;
+    retidos = &textos;
+    try {
+        traducao();
+    } catch (...) {
+        retidos = nullptr;
+        throw;
+    }
+    retidos = nullptr;
+    return textos;
+}
+
+void RegistraTextosFaltantes(const QList<TextoFaltante>& textos) {
+    for (const TextoFaltante& faltante : textos)
+        RegistraTextoFaltante(faltante.janela, faltante.texto);
+}
+
 bool RegistraTextoFaltante(const QString& janela, const QString& texto) {
+    if (retidos != nullptr) {
+        retidos->append({janela, texto});
+        return true;
+    }
     const QString linha = janela + u';' + texto;
     // Compare with the line as the file will hold it: a character outside the code page comes
     // back as "?", and must still be found on the next run.

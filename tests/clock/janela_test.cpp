@@ -9,6 +9,7 @@
 #include "ambiente_do_envio.h"
 #include "sdk/tc400.h"
 #include "tc400_falso.h"
+#include "translation/listadefaltantes.h"
 
 namespace {
 
@@ -21,6 +22,57 @@ TEST_F(Janela, CarregarDeixaAJanelaDeConfiguracoesCarregadaEEscondida) {
     EXPECT_FALSE(frmCONFIG::Carrega().isVisible());
     EXPECT_TRUE(Link()->isEnabled());
     EXPECT_TRUE(mensagens_.empty());
+}
+
+// What the operator sees in order: a settings file that cannot be read is reported before any
+// window, and the window is never built.
+TEST_F(Janela, ConfiguracoesIlegiveisRelatadasAntesDaJanela) {
+    ASSERT_TRUE(QDir(CaminhoApp).mkdir("config012.ini"));
+    EXPECT_EQ(StatusDoFim([this] { janela_ = std::make_unique<frmENVIO>(); }), 1);
+    EXPECT_EQ(janela_, nullptr);
+    EXPECT_FALSE(frmCONFIG::EstaCarregado());
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
+    EXPECT_TRUE(mensagens_[0].texto.contains("config012.ini")) << mensagens_[0].texto.toStdString();
+}
+
+// The hidden settings window comes after the first frame, with the settings read at the start: a
+// file changed in between does not change where the push goes.
+TEST_F(Janela, PushComAsConfiguracoesLidasNoInicio) {
+    teste::Tc400Falso falso;
+    DefineFuncoesTc400(falso.Tabela());
+    GravaBytes(ArquivoDeConfigs(12), " 0 \r\n10.1.2.3\r\n\r\n");
+    janela_ = std::make_unique<frmENVIO>();
+    EXPECT_FALSE(frmCONFIG::EstaCarregado()) << "not before the first frame";
+    GravaBytes(ArquivoDeConfigs(12), " 1 \r\n\r\n7\r\n");
+    MostraComPrimeiroQuadro();
+    ASSERT_TRUE(frmCONFIG::EstaCarregado());
+    EXPECT_FALSE(frmCONFIG::Carrega().isVisible());
+    QTest::mouseClick(Link(), Qt::LeftButton);
+    ASSERT_FALSE(falso.chamadas.empty());
+    EXPECT_EQ(falso.chamadas[0], "CKT_RegisterNet 12 10.1.2.3");
+    DefineFuncoesTc400(std::nullopt);
+}
+
+// The hidden settings window is still translated: its missing texts reach the list once, in its
+// order and before this window's own, whether the first frame or a push comes first.
+TEST_F(Janela, TextosFaltantesDaJanelaDeConfiguracoesUmaVezEmOrdem) {
+    for (const bool pushAntes : {false, true}) {
+        SCOPED_TRACE(pushAntes ? "a push before the first frame" : "the first frame");
+        janela_.reset();
+        frmCONFIG::Descarrega();
+        QFile::remove(CaminhoDaListaDeFaltantes());
+        EsqueceTextosFaltantesDaExecucao();
+        EscolheIdioma(1);
+        teste::Tc400Falso falso;
+        DefineFuncoesTc400(falso.Tabela());
+        janela_ = std::make_unique<frmENVIO>();
+        if (pushAntes) janela_->lnkDATA_HORA_Click();
+        MostraComPrimeiroQuadro();
+        QTest::mouseClick(Link(), Qt::LeftButton);
+        EXPECT_EQ(LeBytes(CaminhoDaListaDeFaltantes()), ";TCP-IP\r\nfrmCONFIG;IP\r\n");
+        DefineFuncoesTc400(std::nullopt);
+    }
 }
 
 struct Legendas {

@@ -12,6 +12,7 @@
 #include "controls/aparencia.h"
 #include "limite_de_tamanho.h"
 #include "tc400_falso.h"
+#include "terminal/configs.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ TEST_F(JanelaDaColeta, CarregarPreparaABarraOTimerEAsConfiguracoes) {
     EXPECT_TRUE(Timer()->isSingleShot());
     EXPECT_EQ(Timer()->interval(), 100);
     Timer()->stop();
+}
+
+// What the operator sees in order: a settings file that cannot be read is reported before any
+// window, and the window is never built.
+TEST_F(JanelaDaColeta, ConfiguracoesIlegiveisRelatadasAntesDaJanela) {
+    ASSERT_TRUE(QDir(CaminhoApp).mkdir("config012.ini"));
+    EXPECT_EQ(StatusDoFim([this] { janela_ = std::make_unique<frmCOLETA>(); }), 1);
+    EXPECT_EQ(janela_, nullptr);
+    EXPECT_FALSE(frmCONFIG::EstaCarregado());
+    ASSERT_EQ(mensagens_.size(), 1u);
+    EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
+    EXPECT_TRUE(mensagens_[0].texto.contains("config012.ini")) << mensagens_[0].texto.toStdString();
 }
 
 struct Legendas {
@@ -171,6 +184,24 @@ TEST_F(ColetaPelaJanela, CancelarAntesDoDownloadAindaBaixaOPrimeiro) {
                                            "CKT_UnregisterSnoNet 12"));
         EXPECT_FALSE(frmCONFIG::EstaCarregado()) << "the settings window is unloaded at the end";
         EXPECT_TRUE(mensagens_.empty());
+    }
+}
+
+// The run reaches the terminal with the settings read at the start, whether the hidden settings
+// window came with the first frame or the run needs it first; a file changed in between is not
+// read again.
+TEST_F(ColetaPelaJanela, ComAsConfiguracoesLidasNoInicio) {
+    for (const bool primeiroQuadro : {true, false}) {
+        SCOPED_TRACE(primeiroQuadro ? "after the first frame" : "before it");
+        falso_.chamadas.clear();
+        GravaBytes(ArquivoDeConfigs(12), " 0 \r\n10.1.2.3\r\n\r\n");
+        janela_ = std::make_unique<frmCOLETA>();
+        GravaBytes(ArquivoDeConfigs(12), " 1 \r\n\r\n7\r\n");
+        if (primeiroQuadro) MostraComPrimeiroQuadro();
+        EXPECT_EQ(frmCONFIG::EstaCarregado(), primeiroQuadro);
+        EXPECT_EQ(ExecutaColeta(), 0);
+        ASSERT_FALSE(falso_.chamadas.empty());
+        EXPECT_EQ(falso_.chamadas[0], "CKT_RegisterNet 12 10.1.2.3");
     }
 }
 

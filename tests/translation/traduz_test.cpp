@@ -117,6 +117,26 @@ TEST_F(TraducaoDeTexto, ListaDeFaltantesUmaVezIgnorandoMaiusculas) {
     EXPECT_EQ(ListaDeFaltantes(), antes);
 }
 
+// A window translated before another whose texts go first holds its own back: they reach the
+// list only when given back, after the other's, each once.
+TEST_F(TraducaoDeTexto, TextosRetidosGravadosDepoisEmOrdem) {
+    EscolheIdioma(1);
+    const QList<TextoFaltante> retidos = RetemTextosFaltantes([] {
+        EXPECT_EQ(Traduz("Um", "frmENVIO"), "Um");
+        EXPECT_EQ(Traduz("Dois", "frmENVIO"), "Dois");
+        EXPECT_EQ(Traduz("Enviar Dados"), "Send data");  // in the catalogue: not missing
+    });
+    EXPECT_EQ(retidos, (QList<TextoFaltante>{{"frmENVIO", "Um"}, {"frmENVIO", "Dois"}}));
+    EXPECT_EQ(ListaDeFaltantes(), "(no file)") << "nothing recorded while held back";
+
+    Traduz("IP", "frmCONFIG");
+    Traduz("Um", "frmENVIO");
+    RegistraTextosFaltantes(retidos);
+    EXPECT_EQ(ListaDeFaltantes(), QByteArray("frmCONFIG;IP\r\n"
+                                             "frmENVIO;Um\r\n"
+                                             "frmENVIO;Dois\r\n"));
+}
+
 TEST_F(TraducaoDeTexto, LinhaJaPresenteDeOutraFormaNaoSeRepete) {
     QFile arquivo(CaminhoDaListaDeFaltantes());
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
