@@ -125,46 +125,31 @@ void PonteTc400::Abandona(Defeito defeito) {
 }
 
 std::optional<Resposta> PonteTc400::Chama(const Pedido& pedido) {
-    if (!Envia(pedido)) return std::nullopt;
-    return Recebe();
-}
-
-bool PonteTc400::Envia(const Pedido& pedido) {
-    if (falhou_ || enviada_) return false;
+    if (falhou_) return std::nullopt;
+    const QDeadlineTimer prazo(limite_);
     // A text too long to travel fails this call only: nothing was sent, what was put off waits.
-    if (!EscrevePedido(saida_, pedido)) return false;
+    if (!EscrevePedido(saida_, pedido)) return std::nullopt;
     const bool escrito = processo_->Escreve(saida_.data(), saida_.size());
     saida_.clear();
     if (!escrito) {
         Abandona(Defeito::Terminou);
-        return false;
+        return std::nullopt;
     }
-    aCaminho_ = std::move(adiadas_);
-    adiadas_.clear();
-    enviada_ = pedido.chamada;
-    return true;
-}
-
-std::optional<Resposta> PonteTc400::Recebe() {
-    if (falhou_ || !enviada_) return std::nullopt;
-    const Chamada esperada = *enviada_;
-    enviada_.reset();
-    const QDeadlineTimer prazo(limite_);
     Defeito defeito{};
-    for (const Chamada adiada : aCaminho_) {
+    for (const Chamada adiada : adiadas_) {
         if (!LeResposta(adiada, kMaxCargaResposta, prazo, &defeito)) {
             Abandona(defeito);
             return std::nullopt;
         }
     }
-    aCaminho_.clear();
-    auto resposta = LeResposta(RespondidaComo(esperada), kMaxCargaResposta, prazo, &defeito);
+    adiadas_.clear();
+    auto resposta = LeResposta(RespondidaComo(pedido.chamada), kMaxCargaResposta, prazo, &defeito);
     if (!resposta) Abandona(defeito);
     return resposta;
 }
 
 std::optional<Resposta> PonteTc400::ProximaDaBusca() {
-    if (falhou_ || enviada_) return std::nullopt;
+    if (falhou_) return std::nullopt;
     Defeito defeito{};
     auto resposta = LeResposta(Chamada::GetClockingRecordProgress, kMaxCargaResposta,
                                QDeadlineTimer(limite_), &defeito);
@@ -173,7 +158,7 @@ std::optional<Resposta> PonteTc400::ProximaDaBusca() {
 }
 
 bool PonteTc400::EnviaSo(const Pedido& pedido) {
-    if (falhou_ || enviada_) return false;
+    if (falhou_) return false;
     // Alone, what was put off staying put off: their answers would come among the polls'.
     std::vector<std::uint8_t> quadro;
     EscrevePedido(quadro, pedido);

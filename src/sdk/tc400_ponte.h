@@ -62,13 +62,6 @@ public:
     const std::optional<QString>& Falha() const { return falha_; }
 
 private:
-    /// Sends `pedido`, after what was put off, without waiting; Recebe reads its answer. False, and
-    /// nothing sent, when the bridge failed before or the request cannot travel. One at a time.
-    bool Envia(const tc400::ponte::Pedido& pedido);
-    /// The answer to the request Envia sent, the answers of what travelled before it read and
-    /// dropped; nothing when the bridge failed now or before. The guard runs from this call: the
-    /// bridge may have answered long ago.
-    std::optional<tc400::ponte::Resposta> Recebe();
     /// Sends `pedido` alone, whatever was put off staying put off, for a request whose answer
     /// does not come next or at all. False, and nothing sent, when the bridge failed before.
     bool EnviaSo(const tc400::ponte::Pedido& pedido);
@@ -90,10 +83,8 @@ private:
     QString biblioteca_;
     bool falhou_ = false;
     std::optional<QString> falha_;
-    std::vector<std::uint8_t> saida_;               // the requests put off, then the call's own
-    std::vector<tc400::ponte::Chamada> adiadas_;    // put off, not yet sent
-    std::vector<tc400::ponte::Chamada> aCaminho_;   // sent before enviada_, answers to drop
-    std::optional<tc400::ponte::Chamada> enviada_;  // sent, its answer not yet read
+    std::vector<std::uint8_t> saida_;  // the requests put off, then the call's own
+    std::vector<tc400::ponte::Chamada> adiadas_;
     std::vector<std::uint8_t> entrada_;
 };
 

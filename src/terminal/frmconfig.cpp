@@ -27,17 +27,12 @@ QPointer<frmCONFIG>& janelaUnica() {
 
 }  // namespace
 
-frmCONFIG& frmCONFIG::Carrega() {
-    if (janelaUnica().isNull()) {
-        janelaUnica() = new frmCONFIG(nullptr);
-    }
-    return *janelaUnica();
-}
+frmCONFIG& frmCONFIG::Carrega() { return CarregaCom(nullptr); }
 
-frmCONFIG& frmCONFIG::Carrega(const LeituraDeConfigs& lidas) {
-    if (janelaUnica().isNull()) {
-        janelaUnica() = new frmCONFIG(&lidas);
-    }
+frmCONFIG& frmCONFIG::Carrega(const LeituraDeConfigs& lidas) { return CarregaCom(&lidas); }
+
+frmCONFIG& frmCONFIG::CarregaCom(const LeituraDeConfigs* lidas) {
+    if (janelaUnica().isNull()) janelaUnica() = new frmCONFIG(lidas);
     return *janelaUnica();
 }
 

@@ -56,6 +56,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    /// The single window, loaded with `lidas` (read from the file when there are none) if it is
+    /// not loaded yet.
+    static frmCONFIG& CarregaCom(const LeituraDeConfigs* lidas);
     /// Loads the window with the settings `lidas`, or read from the file when there are none.
     explicit frmCONFIG(const LeituraDeConfigs* lidas);
     ~frmCONFIG() override;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@
 namespace {
 
 using teste::AmbienteDoPrograma;
-
-std::vector<std::string> LinhasDoArquivo(const QString& caminho) {
-    std::vector<std::string> linhas;
-    std::ifstream arquivo(caminho.toStdString());
-    for (std::string linha; std::getline(arquivo, linha);) linhas.push_back(linha);
-    return linhas;
-}
 
 struct Interrupcao {
     const char* nome;
@@ -70,7 +62,7 @@ TEST_P(SondaAdiantada, DownloadInterrompidoDevolveOsLotesBuscadosENaoApaga) {
     CKT_UnregisterSnoNet(kTerminal);
 
     EXPECT_EQ(FalhaDaBibliotecaTc400(), std::nullopt);
-    const std::vector<std::string> chamadas = LinhasDoArquivo(registro);
+    const std::vector<std::string> chamadas = teste::LeLinhas(registro.toStdString());
     ASSERT_GE(chamadas.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(chamadas.begin(), chamadas.begin() + 6),
               (std::vector<std::string>{"CKT_RegisterNet", "CKT_GetClockingRecordEx",

@@ -32,13 +32,6 @@ std::string NomeDoCaminho(Caminho caminho) {
 
 void PrintTo(Caminho caminho, std::ostream* saida) { *saida << NomeDoCaminho(caminho); }
 
-std::vector<std::string> LinhasDoArquivo(const QString& caminho) {
-    std::vector<std::string> linhas;
-    std::ifstream arquivo(caminho.toStdString());
-    for (std::string linha; std::getline(arquivo, linha);) linhas.push_back(linha);
-    return linhas;
-}
-
 class BibliotecaTravessa : public teste::ProgramaReal {
 protected:
     /// The misbehaving library in the program folder, reached by `caminho`; the terminal holds
@@ -164,7 +157,7 @@ TEST_P(BibliotecaTravessaPorCaminho, ChamadasNaOrdemDoProcesso) {
         esperadas.push_back("CKT_FreeMemory");
     }
     esperadas.insert(esperadas.end(), {"CKT_ClearClockingRecord", "CKT_UnregisterSnoNet"});
-    EXPECT_EQ(LinhasDoArquivo(registro), esperadas);
+    EXPECT_EQ(teste::LeLinhas(registro.toStdString()), esperadas);
 }
 
 // The third poll reports its 100 records at address 0: the run ends as on a failed poll, with the
