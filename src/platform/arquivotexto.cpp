@@ -32,25 +32,10 @@ QByteArray CodificaAnsi(QStringView texto) {
         }
         texto = semPares;
     }
-    QStringEncoder codificador = CodificadorAnsi();
-    QByteArray bytes = codificador.encode(texto);
-    if (!codificador.hasError()) {
-        return bytes;
-    }
-    // Rare: some character has no place in the code page. Go one character at a time.
-    bytes.clear();
-    for (const QChar caractere : texto) {
-        QStringEncoder umCaractere = CodificadorAnsi();
-        const QByteArray codificado = umCaractere.encode(QStringView(&caractere, 1));
-        bytes += umCaractere.hasError() ? QByteArray("?") : codificado;
-    }
-    return bytes;
+    return CodificaNoCodigoAnsi(texto);
 }
 
-QString DecodificaAnsi(QByteArrayView bytes) {
-    QStringDecoder decodificador = DecodificadorAnsi();
-    return decodificador.decode(bytes);
-}
+QString DecodificaAnsi(QByteArrayView bytes) { return DecodificaDoCodigoAnsi(bytes); }
 
 std::optional<QStringList> LeLinhasAnsi(const QString& caminho, QString* erro,
                                         qint64 limiteDeBytes) {

@@ -3,18 +3,20 @@
 // Windows the system's own (what GetACP() names), elsewhere Windows-1252, the code page of the
 // main application's computers. One implementation per platform (codigoansi_posix.cpp, _windows).
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QStringView>
 
 /// The code page's name for the operator, e.g. "windows-1252" or "1252".
 QString NomeDoCodigoAnsi();
 
-/// A new converter of text to the code page's bytes, and of bytes to text. Either may be invalid
-/// where the platform's Qt lacks the code page; CodigoAnsiDisponivel tells.
-QStringEncoder CodificadorAnsi();
-QStringDecoder DecodificadorAnsi();
+/// `texto` in the code page's bytes, each character the page has no place for as one "?".
+QByteArray CodificaNoCodigoAnsi(QStringView texto);
 
-/// Whether both converters work. Checked once at start: an invalid converter would silently turn
-/// every character into "?" and every file into empty text.
+/// The text the code page's `bytes` stand for.
+QString DecodificaDoCodigoAnsi(QByteArrayView bytes);
+
+/// Whether the platform converts to and from the code page at all. Checked once at start: without
+/// it every character would turn into "?" and every file into empty text.
 bool CodigoAnsiDisponivel();

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -89,6 +91,29 @@ TEST_F(ArquivoTexto, GravaEmWindows1252ComCrLf) {
 TEST_F(ArquivoTexto, CaractereForaDoCodigoViraInterrogacao) {
     EXPECT_EQ(CodificaAnsi(QString::fromUtf8("a→b😀c€")), QByteArray("a?b?c\x80"));
     EXPECT_EQ(CodificaAnsi(u"\x1a"), QByteArray("\x1a"));
+}
+
+// The program converts with a table of its own where Qt would go through ICU. Where this Qt names
+// the page itself, both must agree on every byte and every character below 65,536: a wrong entry
+// would silently change what the main application reads in the export file and the settings.
+TEST_F(ArquivoTexto, ConverteComoOWindows1252DoQt) {
+    if (!QStringDecoder("windows-1252").isValid()) {
+        GTEST_SKIP() << "this Qt has no windows-1252 of its own to compare with";
+    }
+    QStringDecoder decodificador("windows-1252");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char umByte = static_cast<char>(byte);
+        EXPECT_EQ(DecodificaAnsi(QByteArrayView(&umByte, 1)),
+                  decodificador.decode(QByteArrayView(&umByte, 1)))
+            << "byte " << byte;
+    }
+    for (char16_t unidade = 0; unidade < 0xD800; ++unidade) {
+        QStringEncoder codificador("windows-1252");
+        const QByteArray doQt = codificador.encode(QStringView(&unidade, 1));
+        EXPECT_EQ(CodificaAnsi(QStringView(&unidade, 1)),
+                  codificador.hasError() ? QByteArray("?") : doQt)
+            << "U+" << std::hex << int(unidade);
+    }
 }
 
 TEST_F(ArquivoTexto, AcrescentaCriandoQuandoFalta) {

@@ -1,3 +1,0 @@
-#include "platform/codigoansi.h"
-
-bool CodigoAnsiDisponivel() { return CodificadorAnsi().isValid() && DecodificadorAnsi().isValid(); }
