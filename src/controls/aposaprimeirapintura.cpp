@@ -1,5 +1,6 @@
 #include "controls/aposaprimeirapintura.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -7,19 +8,25 @@
 
 namespace {
 
-// Watches the window's own paint events; the first one posts the work and ends the watch. Posted,
-// not called: the frame reaches the screen when the window's paint has returned.
+// Watches paint events (of one window, or of every widget when `janela` is null); the first one
+// posts the work and ends the watch. Posted, not called: the frame reaches the screen when the
+// window's paint has returned.
 class VigiaDaPrimeiraPintura : public QObject {
 public:
-    VigiaDaPrimeiraPintura(QWidget* janela, std::function<void()> acao)
-        : QObject(janela), janela_(janela), acao_(std::move(acao)) {
-        janela->installEventFilter(this);
+    VigiaDaPrimeiraPintura(QObject* vigiado, QWidget* janela, std::function<void()> acao)
+        : QObject(vigiado),
+          vigiado_(vigiado),
+          qualquer_(janela == nullptr),
+          janela_(janela),
+          acao_(std::move(acao)) {
+        vigiado->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == janela_ && evento->type() == QEvent::Paint) {
-            janela_->removeEventFilter(this);
+        const bool dela = qualquer_ ? objeto->isWidgetType() : objeto == janela_;
+        if (dela && evento->type() == QEvent::Paint) {
+            vigiado_->removeEventFilter(this);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -33,6 +40,8 @@ protected:
     }
 
 private:
+    QObject* vigiado_;
+    const bool qualquer_;
     QPointer<QWidget> janela_;
     std::function<void()> acao_;
 };
@@ -40,5 +49,9 @@ private:
 }  // namespace
 
 void AposAPrimeiraPintura(QWidget* janela, std::function<void()> acao) {
-    new VigiaDaPrimeiraPintura(janela, std::move(acao));
+    new VigiaDaPrimeiraPintura(janela, janela, std::move(acao));
+}
+
+void AposAPrimeiraPinturaDoPrograma(std::function<void()> acao) {
+    new VigiaDaPrimeiraPintura(QCoreApplication::instance(), nullptr, std::move(acao));
 }

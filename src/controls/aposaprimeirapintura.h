@@ -10,3 +10,7 @@ class QWidget;
 /// (its frame is then on its way to the screen). Nothing happens if the window is destroyed first
 /// or never painted.
 void AposAPrimeiraPintura(QWidget* janela, std::function<void()> acao);
+
+/// The same for whichever of the program's windows and message boxes paints first. Nothing happens
+/// if none ever does.
+void AposAPrimeiraPinturaDoPrograma(std::function<void()> acao);

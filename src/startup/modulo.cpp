@@ -9,6 +9,7 @@
 
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
+#include "controls/aposaprimeirapintura.h"
 #include "platform/codigoansi.h"
 #include "platform/conversoes.h"
 #include "platform/diario.h"
@@ -52,8 +53,11 @@ void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     const QStringList pecas = Split(argumentos, QStringLiteral(" "));
     // As soon as the arguments are read, before anything can end the run.
     DiarioRegistraInicio(pecas.value(0), pecas.value(1));
-    // Every window and message box from here on carries it, the error reports included.
-    QApplication::setWindowIcon(IconeDoPrograma());
+    // Every window and message box carries it, the error reports included, from the first frame
+    // the program shows on: reading the three drawings and handing them to the window system would
+    // otherwise come before that frame. On Windows the program file's own icon stands in for those
+    // few milliseconds.
+    AposAPrimeiraPinturaDoPrograma([] { QApplication::setWindowIcon(IconeDoPrograma()); });
     // Before anything is read: without the code page, every file would read as empty text. The
     // language is not known yet, so the report stays in Portuguese.
     if (!CodigoAnsiDisponivel()) {

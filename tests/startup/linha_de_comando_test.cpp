@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include "ambiente_da_pasta.h"
@@ -125,8 +126,9 @@ TEST_F(LinhaDeComando, CodigoDaOperacaoSemDiferencaDeMaiusculas) {
     }
 }
 
-// The icon is set before the first window or box, so every one of them carries the terminal's
-// drawing in its title bar, at each size it was drawn at, instead of the platform's blank one.
+// The icon comes as soon as the first window has painted its first frame, so every window and box
+// carries the terminal's drawing in its title bar, at each size it was drawn at, instead of the
+// platform's blank one.
 TEST_F(LinhaDeComando, JanelaAbertaLevaOIconeDoPrograma) {
     QApplication::setWindowIcon(QIcon());
     ASSERT_EQ(Inicia("12 CONF"), -1);
@@ -135,6 +137,7 @@ TEST_F(LinhaDeComando, JanelaAbertaLevaOIconeDoPrograma) {
         if (aberta->isVisible()) janela = aberta;
     }
     ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([janela] { return !janela->windowIcon().isNull(); }, 10000));
     const QList<QSize> tamanhos = janela->windowIcon().availableSizes();
     EXPECT_EQ(tamanhos, (QList<QSize>{{32, 32}, {64, 64}, {128, 128}}));
     for (const QSize& tamanho : tamanhos) {
