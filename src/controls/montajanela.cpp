@@ -1,6 +1,7 @@
 #include "controls/montajanela.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 
@@ -12,4 +13,15 @@ void FixaECentraJanela(QWidget* janela, Qt::WindowFlags extras) {
         janela->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, janela->size(),
                                                 tela->availableGeometry()));
     }
+}
+
+// Qt builds each text box with its text laid out in the application's font, before the box takes
+// its window's: with the system's font there, that was one more font loaded and shaped before the
+// settings window's first frame (some 4.5 million instructions), for a layout nobody sees. Only
+// Qt's own font is swapped, not the per-class fonts the platform gives message boxes and menus.
+void ComAFonteDasJanelasNaAplicacao(const std::function<void()>& acao) {
+    const QFont daAplicacao = QGuiApplication::font();
+    const auto devolve = qScopeGuard([&daAplicacao] { QGuiApplication::setFont(daAplicacao); });
+    QGuiApplication::setFont(FonteDasJanelas());
+    acao();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "controls/korcmblist.h"
 #include "controls/korprgbar.h"
 #include "controls/kortext.h"
+#include "controls/montajanela.h"
 #include "ui_janela_de_controles.h"
 
 namespace {
@@ -193,3 +195,18 @@ TEST_F(Controles, BarraMostraValorContraMax) {
 }
 
 }  // namespace
+
+// The windows' font stands in as the application's only while a form is built: the application's
+// own comes back, so message boxes and menus keep the system's font, and the form's text boxes
+// still end in the windows' font.
+TEST(MontaJanela, FonteDaAplicacaoVoltaComoEstava) {
+    const QFont daAplicacao = QGuiApplication::font();
+    QWidget janela;
+    Ui::frmTESTE ui;
+    MontaJanela(&janela, ui);
+
+    EXPECT_EQ(QGuiApplication::font(), daAplicacao);
+    EXPECT_EQ(QLineEdit().font(), daAplicacao);
+    EXPECT_EQ(ui.txtIP->font().families(), FonteDasJanelas().families());
+    EXPECT_EQ(ui.txtIP->font().pointSizeF(), FonteDasJanelas().pointSizeF());
+}
