@@ -3,28 +3,24 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
 
 // Watches paint events (of one window, or of every widget when `janela` is null); the first one
 // posts the work and ends the watch. Posted, not called: the frame reaches the screen when the
-// window's paint has returned.
+// window's paint has returned. A watch on one window is that window's child, so it never outlives
+// it.
 class VigiaDaPrimeiraPintura : public QObject {
 public:
     VigiaDaPrimeiraPintura(QObject* vigiado, QWidget* janela, std::function<void()> acao)
-        : QObject(vigiado),
-          vigiado_(vigiado),
-          qualquer_(janela == nullptr),
-          janela_(janela),
-          acao_(std::move(acao)) {
+        : QObject(vigiado), vigiado_(vigiado), janela_(janela), acao_(std::move(acao)) {
         vigiado->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        const bool dela = qualquer_ ? objeto->isWidgetType() : objeto == janela_;
+        const bool dela = janela_ == nullptr ? objeto->isWidgetType() : objeto == janela_;
         if (dela && evento->type() == QEvent::Paint) {
             vigiado_->removeEventFilter(this);
             QMetaObject::invokeMethod(
@@ -41,8 +37,7 @@ protected:
 
 private:
     QObject* vigiado_;
-    const bool qualquer_;
-    QPointer<QWidget> janela_;
+    QWidget* janela_;
     std::function<void()> acao_;
 };
 
