@@ -24,6 +24,9 @@ constexpr int kMargemDireita = 12;
 frmCOLETA::frmCOLETA() : ui(std::make_unique<Ui::frmCOLETA>()), tmrCOLETA(new QTimer(this)) {
     // Its close button stays: the window refuses what it asks (closeEvent).
     MontaJanela(this, *ui);
+    // A form holds whole point sizes only.
+    ui->Label6->setFont(FonteDasJanelas(9.75));
+    ui->Label2->setFont(FonteDasJanelas(9.75));
 
     tmrCOLETA->setObjectName(QStringLiteral("tmrCOLETA"));
     tmrCOLETA->setSingleShot(true);

@@ -1,7 +1,10 @@
 #include "controls/aparencia.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
 
 QPalette PaletaDasJanelas() {
@@ -58,6 +61,46 @@ void AplicaAparencia(QWidget* janela) {
     janela->setPalette(PaletaDasJanelas());
     janela->setFont(FonteDasJanelas());
     janela->setAutoFillBackground(true);
+}
+
+namespace {
+
+// The frame's border, drawn as Qt draws a style sheet's "border: 1px solid": each edge a band one
+// pixel wide, smoothed where a display scale puts it between device pixels, bottom, right, left
+// and top in turn, so that the corners come out alike too.
+class BordaDaMoldura : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint) {
+            auto* forma = static_cast<QWidget*>(objeto);
+            const qreal largura = forma->width();
+            const qreal altura = forma->height();
+            QPainter pintor(forma);
+            pintor.setRenderHint(QPainter::Antialiasing);
+            pintor.setPen(Qt::NoPen);
+            pintor.setBrush(Aparencia::kBorda);
+            pintor.drawRect(QRectF(0, altura - 1, largura, 1));
+            pintor.drawRect(QRectF(largura - 1, 0, 1, altura));
+            pintor.drawRect(QRectF(0, 0, 1, altura));
+            pintor.drawRect(QRectF(0, 0, largura, 1));
+        }
+        return false;  // the frame paints nothing more of its own
+    }
+};
+
+}  // namespace
+
+// A style sheet would say the same, but it sends the frame, and its first paint, through Qt's
+// style sheet machinery: parsed, polished and drawn by rules, before the window's first frame.
+void PintaComoMoldura(QFrame* forma) {
+    QPalette paleta = forma->palette();
+    paleta.setColor(QPalette::Window, Aparencia::kFundoDeTexto);
+    forma->setPalette(paleta);
+    forma->setAutoFillBackground(true);
+    forma->setFrameStyle(QFrame::NoFrame);
+    forma->installEventFilter(new BordaDaMoldura(forma));
 }
 
 void AlargaRotulos(QWidget* janela, int margem, const QRect& moldura) {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+class QFrame;
 class QWidget;
 
 namespace Aparencia {
@@ -38,6 +39,10 @@ QFont FonteDasJanelas(qreal pontos = 8.25, bool negrito = false);
 
 /// Gives a window the program's palette and font; its labels and controls follow.
 void AplicaAparencia(QWidget* janela);
+
+/// Makes `forma` the white rectangle with the controls' border colour that frames a window's
+/// fields: a one-pixel plain box on a white fill, drawn by the frame itself.
+void PintaComoMoldura(QFrame* forma);
 
 /// Widens the labels that lie directly on `janela` whose text (translated, or drawn in the font
 /// that stands in for Verdana) would not fit them: each keeps its place and height and grows to the

@@ -42,6 +42,9 @@ bool frmCONFIG::EstaCarregado() { return !janelaUnica().isNull(); }
 
 frmCONFIG::frmCONFIG(const LeituraDeConfigs* lidas) : ui(std::make_unique<Ui::frmCONFIG>()) {
     MontaJanela(this, *ui);
+    // A form holds whole point sizes only.
+    ui->Label9->setFont(FonteDasJanelas(11.25, true));
+    PintaComoMoldura(ui->Shape1);
     ui->Image1->setPixmap(FiguraDoTerminal(ui->Image1->size(), devicePixelRatioF()));
 
     connect(ui->cboTIPO, &korCMBLIST::Click, this, &frmCONFIG::cboTIPO_Click);

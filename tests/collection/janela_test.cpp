@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <tuple>
 
 #include "ambiente_da_coleta.h"
 #include "controls/aparencia.h"
@@ -46,6 +47,21 @@ TEST_F(JanelaDaColeta, ConfiguracoesIlegiveisRelatadasAntesDaJanela) {
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_EQ(mensagens_[0].icone, Icone::Erro);
     EXPECT_TRUE(mensagens_[0].texto.contains("config012.ini")) << mensagens_[0].texto.toStdString();
+}
+
+// The sizes the window's texts are shown in; the activity text's is one a form cannot hold.
+TEST_F(JanelaDaColeta, RotulosNasFontesDaJanela) {
+    AbreJanela();
+    Timer()->stop();
+    const std::tuple<const char*, qreal, bool> fontes[] = {
+        {"Label1", 12, true}, {"Label6", 9.75, false}, {"Label2", 9.75, false}};
+    for (const auto& [nome, pontos, negrito] : fontes) {
+        const QFont fonte = Rotulo(nome)->font();
+        EXPECT_EQ(fonte.family(), FonteDasJanelas().family()) << nome;
+        EXPECT_EQ(fonte.pointSizeF(), pontos) << nome;
+        EXPECT_EQ(fonte.bold(), negrito) << nome;
+        EXPECT_EQ(Rotulo(nome)->palette().color(QPalette::WindowText), Aparencia::kTexto) << nome;
+    }
 }
 
 struct Legendas {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "ambiente_do_terminal.h"
 #include "controls/aparencia.h"
@@ -113,6 +114,47 @@ TEST_F(JanelaDeConfiguracoes, CamposSobreAMolduraEFiguraPintada) {
     EXPECT_GT(tela.green(), tela.red() + 60);
     EXPECT_GT(tela.green(), tela.blue() + 60);
     EXPECT_LT(imagem.pixelColor(figura + QPoint(16, 29)).lightness(), 80);
+}
+
+// The sizes the window's texts are shown in, the frame's among them, which a form cannot hold.
+TEST_F(JanelaDeConfiguracoes, RotulosNasFontesDaJanela) {
+    Janela();
+    const std::tuple<const char*, qreal, bool> fontes[] = {{"Label4", 12, true},
+                                                           {"Label9", 11.25, true},
+                                                           {"Label6", 8.25, false},
+                                                           {"Label7", 8.25, false},
+                                                           {"Label8", 8.25, false}};
+    for (const auto& [nome, pontos, negrito] : fontes) {
+        const QLabel* rotulo = Achar<QLabel>(nome);
+        EXPECT_EQ(rotulo->font().family(), FonteDasJanelas().family()) << nome;
+        EXPECT_EQ(rotulo->font().pointSizeF(), pontos) << nome;
+        EXPECT_EQ(rotulo->font().bold(), negrito) << nome;
+        EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), Aparencia::kTexto) << nome;
+    }
+}
+
+// The frame is a white rectangle with a one-pixel border in the controls' border colour, at
+// every display scale the window may be drawn at.
+TEST_F(JanelaDeConfiguracoes, MolduraBrancaComBorda) {
+    QWidget* moldura = Achar<QWidget>("Shape1");
+    for (const qreal escala : {1.0, 1.25, 2.0}) {
+        QImage imagem(moldura->size() * escala, QImage::Format_RGB32);
+        imagem.setDevicePixelRatio(escala);
+        imagem.fill(Qt::black);
+        moldura->render(&imagem);
+        const int d = int(escala);  // device pixels the border covers whole
+        const int l = imagem.width(), a = imagem.height();
+        for (const QPoint borda :
+             {QPoint(0, a / 2), QPoint(d - 1, a / 2), QPoint(l - 1, a / 2), QPoint(l / 2, 0),
+              QPoint(l / 2, a - 1), QPoint(0, 0), QPoint(l - 1, a - 1)}) {
+            EXPECT_EQ(imagem.pixelColor(borda), Aparencia::kBorda)
+                << "scale " << escala << " at " << borda.x() << "," << borda.y();
+        }
+        for (const QPoint dentro : {QPoint(3, 3), QPoint(l / 2, a / 2), QPoint(l - 4, a - 4)}) {
+            EXPECT_EQ(imagem.pixelColor(dentro), Aparencia::kFundoDeTexto)
+                << "scale " << escala << " at " << dentro.x() << "," << dentro.y();
+        }
+    }
 }
 
 TEST_F(JanelaDeConfiguracoes, OrdemDoFoco) {
