@@ -13,8 +13,13 @@
 
 quint8 Idioma = 0;
 qint32 QtdTextos = 0;
-QList<QString> TextosOriginais;
-QList<QString> TextosTraduzidos;
+LadoDoCatalogo TextosOriginais;
+LadoDoCatalogo TextosTraduzidos;
+
+QString LadoDoCatalogo::operator[](qsizetype i) const {
+    if (i < 1 || i > entradas_ || inicio_ < 0) return {};
+    return StringDoRecurso(inicio_ + int(i));
+}
 
 namespace {
 
@@ -51,8 +56,8 @@ quint8 CodigoDoIdioma(const QStringList& linhas) {
 void LerIdioma() {
     Idioma = 0;
     QtdTextos = 0;
-    TextosOriginais.clear();
-    TextosTraduzidos.clear();
+    TextosOriginais = {};
+    TextosTraduzidos = {};
     // From here on the messages of the libraries below (the loader's), too, pass through Traduz, in
     // whatever language this decides.
     DefineTradutorDaPlataforma([](const QString& texto) { return Traduz(texto); });
@@ -74,17 +79,12 @@ void LerIdioma() {
     }
 }
 
+// Two lists of 6,816 strings, filled at every English or Spanish start, were a million
+// instructions and a third of a megabyte of fresh memory before the first window, for texts that
+// lie in the program already.
 void CarregaTraducoes() {
     QtdTextos = kEntradasNoCatalogo;
-    const qint32 ultimo = QtdTextos;
-    TextosOriginais = QList<QString>(ultimo + 1);
-    TextosTraduzidos = QList<QString>(ultimo + 1);
-    for (qint32 i = 1; i <= ultimo; ++i) {
-        TextosOriginais[i] = StringDoRecurso(i);
-        if (Idioma == 1) {
-            TextosTraduzidos[i] = StringDoRecurso(i + kInicioDoIngles);
-        } else if (Idioma == 2) {
-            TextosTraduzidos[i] = StringDoRecurso(i + kInicioDoEspanhol);
-        }
-    }
+    TextosOriginais = LadoDoCatalogo(0, QtdTextos);
+    const int traduzidos = Idioma == 1 ? kInicioDoIngles : Idioma == 2 ? kInicioDoEspanhol : -1;
+    TextosTraduzidos = LadoDoCatalogo(traduzidos, QtdTextos);
 }

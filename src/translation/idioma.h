@@ -3,7 +3,6 @@
 // records the operator's language in cfglan.ini, one folder above the program folder; the program
 // reads it once at start and, for English or Spanish, loads the catalogue's two parallel sides.
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,11 +13,31 @@ extern quint8 Idioma;
 /// Number of catalogue entries once loaded (kEntradasNoCatalogo); 0 while nothing is loaded.
 extern qint32 QtdTextos;
 
-/// Slots 0 to QtdTextos: slot i holds the Portuguese text of entry i, and the same slot of
-/// TextosTraduzidos its text in the chosen language; slot 0 stays empty. Both lists are empty
-/// while Idioma is 0. Filled once, only read afterwards.
-extern QList<QString> TextosOriginais;
-extern QList<QString> TextosTraduzidos;
+/// One side of the catalogue in memory: slots 0 to QtdTextos, slot i the text of entry i in one
+/// language, slot 0 empty. The texts are read where the program carries them, one slot at a time,
+/// never copied: loading a side is naming it, and costs a start nothing.
+class LadoDoCatalogo {
+public:
+    /// No slots: the side of a catalogue that is not loaded.
+    LadoDoCatalogo() = default;
+    /// Slots 0 to `entradas`, slot i the string stored under `inicio` + i (StringDoRecurso).
+    LadoDoCatalogo(int inicio, qint32 entradas) : inicio_(inicio), entradas_(entradas) {}
+
+    qsizetype size() const { return entradas_ > 0 ? entradas_ + 1 : 0; }
+    bool isEmpty() const { return size() == 0; }
+    /// The text in slot `i`; an empty string for slot 0 and for a slot beyond the side.
+    QString operator[](qsizetype i) const;
+
+private:
+    int inicio_ = 0;
+    qint32 entradas_ = 0;
+};
+
+/// Slot i of TextosOriginais holds the Portuguese text of entry i, and the same slot of
+/// TextosTraduzidos its text in the chosen language (empty for a language the catalogue lacks).
+/// Both are empty while Idioma is 0. Set once, only read afterwards.
+extern LadoDoCatalogo TextosOriginais;
+extern LadoDoCatalogo TextosTraduzidos;
 
 /// The language code the lines of a cfglan.ini give (only the first two lines count):
 /// - a first line that, without surrounding spaces, reads as a number: that number rounded
@@ -37,6 +56,6 @@ quint8 CodigoDoIdioma(const QStringList& linhas);
 /// Calling it again starts over from Portuguese.
 void LerIdioma();
 
-/// Fills QtdTextos, TextosOriginais and TextosTraduzidos from the catalogue carried in the
-/// program, for the current Idioma. Called by LerIdioma.
+/// Sets QtdTextos, and TextosOriginais and TextosTraduzidos to the sides of the catalogue carried
+/// in the program, for the current Idioma. Called by LerIdioma.
 void CarregaTraducoes();
