@@ -65,9 +65,7 @@ void AplicaAparencia(QWidget* janela) {
 
 namespace {
 
-// The frame's border, drawn as Qt draws a style sheet's "border: 1px solid": each edge a band one
-// pixel wide, smoothed where a display scale puts it between device pixels, bottom, right, left
-// and top in turn, so that the corners come out alike too.
+// The frame's border, drawn over the frame's white fill.
 class BordaDaMoldura : public QObject {
 public:
     using QObject::QObject;
@@ -75,22 +73,27 @@ public:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Paint) {
             auto* forma = static_cast<QWidget*>(objeto);
-            const qreal largura = forma->width();
-            const qreal altura = forma->height();
             QPainter pintor(forma);
-            pintor.setRenderHint(QPainter::Antialiasing);
-            pintor.setPen(Qt::NoPen);
-            pintor.setBrush(Aparencia::kBorda);
-            pintor.drawRect(QRectF(0, altura - 1, largura, 1));
-            pintor.drawRect(QRectF(largura - 1, 0, 1, altura));
-            pintor.drawRect(QRectF(0, 0, 1, altura));
-            pintor.drawRect(QRectF(0, 0, largura, 1));
+            DesenhaBorda(&pintor, forma->rect(), Aparencia::kBorda);
         }
         return false;  // the frame paints nothing more of its own
     }
 };
 
 }  // namespace
+
+void DesenhaBorda(QPainter* pintor, const QRect& retangulo, const QColor& cor) {
+    const QRectF r(retangulo);
+    pintor->save();
+    pintor->setRenderHint(QPainter::Antialiasing);
+    pintor->setPen(Qt::NoPen);
+    pintor->setBrush(cor);
+    pintor->drawRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1));
+    pintor->drawRect(QRectF(r.right() - 1, r.top(), 1, r.height()));
+    pintor->drawRect(QRectF(r.left(), r.top(), 1, r.height()));
+    pintor->drawRect(QRectF(r.left(), r.top(), r.width(), 1));
+    pintor->restore();
+}
 
 // A style sheet would say the same, but it sends the frame, and its first paint, through Qt's
 // style sheet machinery: parsed, polished and drawn by rules, before the window's first frame.

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class QFrame;
+class QPainter;
 class QWidget;
 
 namespace Aparencia {
@@ -39,6 +40,11 @@ QFont FonteDasJanelas(qreal pontos = 8.25, bool negrito = false);
 
 /// Gives a window the program's palette and font; its labels and controls follow.
 void AplicaAparencia(QWidget* janela);
+
+/// A one-pixel border along the inside of `retangulo`, as a style sheet's "border: 1px solid" is
+/// drawn: each edge a band one pixel wide, smoothed where a display scale puts it between device
+/// pixels, bottom, right, left and top in turn, so that the corners come out alike too.
+void DesenhaBorda(QPainter* pintor, const QRect& retangulo, const QColor& cor);
 
 /// Makes `forma` the white rectangle with the controls' border colour that frames a window's
 /// fields: a one-pixel plain box on a white fill, drawn by the frame itself.

@@ -1,6 +1,7 @@
 #include "controls/kortext.h"
 
 #include "controls/aparencia.h"
+#include "controls/estilodoscontroles.h"
 
 namespace {
 // QLineEdit's own "no limit".
@@ -9,7 +10,7 @@ constexpr int kSemLimite = 32767;
 
 korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
     setFont(FonteDasJanelas());
-    AplicaEstilo();
+    setStyle(EstiloDosControles::DoPrograma());
     // After the operator shortens a text longer than the limit, it may not grow back past it.
     connect(this, &QLineEdit::textEdited, this, [this] { AjustaLimite(text().size()); });
 }
@@ -17,10 +18,9 @@ korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
 bool korTEXT::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
 void korTEXT::setBackColor(quint32 corOle) {
-    // A new style sheet is parsed and the box polished again: only for a colour that changes.
     if (corOle == corDeFundo_) return;
     corDeFundo_ = corOle;
-    AplicaEstilo();
+    update();  // the controls' style paints the box in it
 }
 
 void korTEXT::setMaxLength(int caracteres) {
@@ -43,11 +43,3 @@ void korTEXT::AjustaLimite(qsizetype tamanhoDoTexto) {
 }
 
 void korTEXT::SetFocus() { setFocus(Qt::OtherFocusReason); }
-
-void korTEXT::AplicaEstilo() {
-    setStyleSheet(QStringLiteral("korTEXT { color: %1; background: %2; border: 1px solid %3;"
-                                 " padding: 0px 2px; }"
-                                 " korTEXT:disabled { color: %4; }")
-                      .arg(Aparencia::kTexto.name(), CorOle(corDeFundo_).name(),
-                           Aparencia::kBorda.name(), Aparencia::kTextoDesligado.name()));
-}

@@ -38,7 +38,6 @@ public:
     void SetFocus();
 
 private:
-    void AplicaEstilo();
     void AjustaLimite(qsizetype tamanhoDoTexto);
 
     quint32 corDeFundo_ = 0x80000005u;

@@ -1,0 +1,29 @@
+#pragma once
+// How the control library's button and text box are drawn: their faces, borders and the room
+// their texts get, over the platform's own style, which draws the rest (texts, focus marks).
+// They looked this way through style sheets before; a style sheet sends a widget, and the window's
+// first frame, through Qt's style sheet machinery, a cost every start paid for two colours and a
+// border. The same pixels come from here at every display scale.
+
+#include <QProxyStyle>
+
+class EstiloDosControles : public QProxyStyle {
+public:
+    /// The one instance, over the application's style, made at the first call and kept for as
+    /// long as the application.
+    static QStyle* DoPrograma();
+
+    /// Gives the button and the text box the application's colours for selections and focus
+    /// marks, as a style sheet gave them, not the window's.
+    void polish(QWidget* controle) override;
+    using QProxyStyle::polish;
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                     const QWidget* controle) const override;
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                       const QWidget* controle) const override;
+    QRect subElementRect(SubElement elemento, const QStyleOption* opcao,
+                         const QWidget* controle) const override;
+    int pixelMetric(PixelMetric medida, const QStyleOption* opcao,
+                    const QWidget* controle) const override;
+};
