@@ -3,8 +3,11 @@
 // catalogue, forms, settings file, terminal library) is here, only what Qt itself needs.
 // Given a TEXT, the window also shows it in a label: the same floor plus what showing any text at
 // all costs (the font database, a font, its glyphs), to tell that share of a window's start apart.
+// Given SIZEs after it (points, a trailing "b" for bold, such as 8.25 or 12b), it shows TEXT once
+// in each of them instead: what a window pays to show text in those fonts, each one a font loaded,
+// shaped and drawn, whatever else the window does.
 //
-//   janela-nua WIDTH HEIGHT [TEXT]
+//   janela-nua WIDTH HEIGHT [TEXT [SIZE...]]
 
 #include <QApplication>
 #include <QLabel>
@@ -22,8 +25,24 @@ int main(int argc, char* argv[]) {
     janela.setWindowTitle(QStringLiteral("Comunicador"));
     janela.setFixedSize(largura, altura);
     if (argc > 3) {
-        auto* rotulo = new QLabel(QString::fromLocal8Bit(argv[3]), &janela);
-        rotulo->move(24, 24);
+        const QString texto = QString::fromLocal8Bit(argv[3]);
+        QStringList tamanhos;
+        for (int i = 4; i < argc; ++i) tamanhos << QString::fromLocal8Bit(argv[i]);
+        if (tamanhos.isEmpty()) tamanhos << QString();  // the application's own font
+        for (int i = 0; i < tamanhos.size(); ++i) {
+            auto* rotulo = new QLabel(texto, &janela);
+            QString tamanho = tamanhos[i];
+            if (!tamanho.isEmpty()) {
+                QFont fonte = rotulo->font();
+                fonte.setBold(tamanho.endsWith(QLatin1Char('b')));
+                if (fonte.bold()) tamanho.chop(1);
+                bool numero = false;
+                fonte.setPointSizeF(tamanho.toDouble(&numero));
+                if (!numero) return 2;
+                rotulo->setFont(fonte);
+            }
+            rotulo->move(24, 24 + 24 * i);
+        }
     }
     janela.show();
     return QApplication::exec();

@@ -36,6 +36,12 @@ TERMINAL = 12
 # First paint against the text floor (a bare window with one label): any window that shows text
 # pays for the font database and the text first; the bare window stays in the table for reference.
 PAINT_RATIO_GOAL = 1.10
+# The fonts each window shows its texts in (points, "b" for bold), as its forms give them: the
+# controls' 8.25 and the titles' 12 bold everywhere, the settings window's 11.25 bold heading, the
+# collection's 9.75 activity text. The fonts floor shows a label in each, for reference: what any
+# window showing text in them pays, however little else it does.
+WINDOW_FONTS = {"CONF": ("8.25", "12b", "11.25b"), "ENV": ("8.25", "12b"),
+                "COL": ("8.25", "12b", "9.75")}
 MEMORY_MARGIN_GOAL_MIB = 10
 TRANSLATION_GOAL_US = 1000
 # At the larger count: the whole program's rate, and the download phase against the floor.
@@ -193,6 +199,8 @@ def measure_windows(build, work, processes):
         after = 3000 if op == "COL" else 200
         configs.append((op, "floor", [floor, str(w), str(h)], 200))
         configs.append((op, "text", [floor, str(w), str(h), "Comunicador"], 200))
+        configs.append((op, "fonts", [floor, str(w), str(h), "Comunicador", *WINDOW_FONTS[op]],
+                        200))
         for lang in ("pt", "en"):
             configs.append((op, lang, [os.path.join(folders[lang], "comunicador"),
                                        str(TERMINAL), op], after))
@@ -360,47 +368,54 @@ def paint_table(results, failures):
              f"Median and quartiles of {PAINT_RUNS} runs each, from the process's start to its "
              "window's first frame on the screen. The floor is a bare Qt window of the same size "
              "(for reference); the text floor is that window with one label, i.e. the floor plus "
-             "what showing any text costs. *CPU ms*: processor time the process used in all (it "
-             "ran 0.2 s idle after its paint; COL ran to its end), a figure a busy machine "
-             f"inflates less than the clock's. Goals: paint within {PAINT_RATIO_GOAL}x the text "
-             f"floor, peak memory within {MEMORY_MARGIN_GOAL_MIB} MiB of the bare window.", "",
+             "what showing any text costs; the fonts floor, for reference, is that window with a "
+             "label in each font the window shows its texts in (each font is loaded, shaped and "
+             "drawn once whatever else a window does). *CPU ms*: processor time the process used "
+             "in all (it ran 0.2 s idle after its paint; COL ran to its end), a figure a busy "
+             f"machine inflates less than the clock's. Goals: paint within {PAINT_RATIO_GOAL}x the "
+             f"text floor, peak memory within {MEMORY_MARGIN_GOAL_MIB} MiB of the bare window.", "",
              "| window | run | first paint ms, median [q1-q3] | vs floor | vs text floor | goal "
-             "| CPU ms | peak memory MiB | vs floor | vs text floor | goal |",
-             "|---|---|---|---|---|---|---|---|---|---|---|"]
+             "| vs fonts floor | CPU ms | peak memory MiB | vs floor | vs text floor | goal |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     labels = {"floor": "floor: bare Qt window", "text": "text floor: Qt window with a label",
               "pt": "Portuguese", "en": "English"}
     for op in ("CONF", "ENV", "COL"):
         ms_of = {}
         mib_of = {}
-        for who in ("floor", "text"):
+        labels["fonts"] = "fonts floor: a label in each of its fonts, " + ", ".join(
+            f"{size[:-1]} bold" if size.endswith("b") else size for size in WINDOW_FONTS[op])
+        for who in ("floor", "text", "fonts"):
             runs = results[(op, who)]
             if runs:
                 ms_of[who] = median([r["paint_ms"] for r in runs])
                 mib_of[who] = median([r["peak_kib"] for r in runs]) / 1024
-        for who in ("floor", "text", "pt", "en"):
+
+        def against(value, who, of=ms_of):
+            return f"{value / of[who]:.2f}x" if who in of else ""
+
+        for who in ("floor", "text", "fonts", "pt", "en"):
             runs = results[(op, who)]
             if not runs:
                 lines.append(f"| {op} | {labels[who]} | not measured: "
-                             f"{failures.get((op, who), 'no run')} | | | | | | | | |")
+                             f"{failures.get((op, who), 'no run')} | | | | | | | | | |")
                 continue
-            ms = [r["paint_ms"] for r in runs]
+            ms = median([r["paint_ms"] for r in runs])
             mib = median([r["peak_kib"] for r in runs]) / 1024
-            q1, q3 = quartiles(ms)
-            cells = [op, labels[who], f"{median(ms):.0f} [{q1:.0f}-{q3:.0f}]"]
+            q1, q3 = quartiles([r["paint_ms"] for r in runs])
+            cells = [op, labels[who], f"{ms:.0f} [{q1:.0f}-{q3:.0f}]"]
             cpu = f"{median([r['cpu_ms'] for r in runs]):.0f}"
+            more_than_floor = f"+{mib - mib_of['floor']:.1f}" if "floor" in mib_of else ""
             if who == "floor":
-                cells += ["", "", "", cpu, f"{mib:.1f}", "", "", ""]
-            elif who == "text":
-                cells += [f"{median(ms) / ms_of['floor']:.2f}x" if "floor" in ms_of else "", "",
-                          "", cpu, f"{mib:.1f}",
-                          f"+{mib - mib_of['floor']:.1f}" if "floor" in mib_of else "", "", ""]
+                cells += ["", "", "", "", cpu, f"{mib:.1f}", "", "", ""]
+            elif who in ("text", "fonts"):
+                cells += [against(ms, "floor"), against(ms, "text") if who == "fonts" else "", "",
+                          "", cpu, f"{mib:.1f}", more_than_floor, "", ""]
             else:
-                ratio = median(ms) / ms_of["text"] if "text" in ms_of else None
+                ratio = ms / ms_of["text"] if "text" in ms_of else None
                 extra = mib - mib_of["floor"] if "floor" in mib_of else None
-                cells += [f"{median(ms) / ms_of['floor']:.2f}x" if "floor" in ms_of else "",
-                          f"{ratio:.2f}x" if ratio else "",
-                          verdict(ratio <= PAINT_RATIO_GOAL) if ratio else "", cpu, f"{mib:.1f}",
-                          f"+{extra:.1f}" if extra is not None else "",
+                cells += [against(ms, "floor"), f"{ratio:.2f}x" if ratio else "",
+                          verdict(ratio <= PAINT_RATIO_GOAL) if ratio else "",
+                          against(ms, "fonts"), cpu, f"{mib:.1f}", more_than_floor,
                           f"+{mib - mib_of['text']:.1f}" if "text" in mib_of else "",
                           verdict(extra <= MEMORY_MARGIN_GOAL_MIB) if extra is not None else ""]
             lines.append("| " + " | ".join(cells) + " |")
