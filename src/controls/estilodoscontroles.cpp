@@ -1,5 +1,7 @@
 #include "controls/estilodoscontroles.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,6 +11,7 @@
 
 #include "controls/aparencia.h"
 #include "controls/korbotao.h"
+#include "controls/korcmblist.h"
 #include "controls/kortext.h"
 
 namespace {
@@ -30,12 +33,67 @@ const QColor kBordaDesligada{190, 202, 218};
 // border, then one pixel above and below and six at either side.
 constexpr int kRaio = 3;
 const QMargins kEmVoltaDoTextoDoBotao{7, 2, 7, 2};
-// Around the text box's text: its border, then two pixels at either side.
+// Around the text box's and the list's text: their border, then two pixels at either side.
 const QMargins kEmVoltaDoTextoDaCaixa{3, 1, 3, 1};
+// The list's arrow button: this wide, at the right inside its border.
+constexpr int kLarguraDaSeta = 16;
 
 bool EhBotao(const QWidget* controle) { return qobject_cast<const korBOTAO*>(controle); }
 
 const korTEXT* ComoCaixa(const QWidget* controle) { return qobject_cast<const korTEXT*>(controle); }
+
+bool EhLista(const QWidget* controle) { return qobject_cast<const korCMBLIST*>(controle); }
+
+QColor FundoDaLista(QStyle::State estado) {
+    return estado & QStyle::State_Enabled ? kFundoDeTexto : kFaceDeBotao;
+}
+
+QColor TextoDaLista(QStyle::State estado) {
+    return estado & QStyle::State_Enabled ? kTexto : kTextoDesligado;
+}
+
+// The list's colours on `paleta` as its style sheet put them for drawing: the face in the roles a
+// style fills with, its shades beside it, the text in the roles a style writes with.
+QPalette PaletaDaLista(QPalette paleta, QStyle::State estado) {
+    const QColor fundo = FundoDaLista(estado);
+    paleta.setColor(QPalette::Button, fundo);
+    paleta.setColor(QPalette::Window, fundo);
+    paleta.setColor(QPalette::Light, fundo.lighter(115));
+    paleta.setColor(QPalette::Midlight, fundo.lighter(107));
+    paleta.setColor(QPalette::Dark, fundo.darker(150));
+    paleta.setColor(QPalette::Shadow, fundo.darker(300));
+    for (const auto papel : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+        paleta.setColor(papel, TextoDaLista(estado));
+    }
+    return paleta;
+}
+
+// The arrow's button at the right of the list, raised, or pressed while the list is open.
+void DesenhaASeta(const QStyle& estilo, const QStyleOptionComboBox& lista, QPainter* pintor,
+                  const QWidget* quem) {
+    const QPalette paleta = PaletaDaLista(lista.palette, lista.state);
+    QRect seta = estilo.subControlRect(QStyle::CC_ComboBox, &lista, QStyle::SC_ComboBoxArrow, quem);
+    const bool apertada =
+        lista.activeSubControls == QStyle::SC_ComboBoxArrow && (lista.state & QStyle::State_Sunken);
+    pintor->save();
+    if (apertada) {
+        pintor->setPen(paleta.dark().color());
+        pintor->setBrush(paleta.brush(QPalette::Button));
+        pintor->drawRect(seta.adjusted(0, 0, -1, -1));
+    } else {
+        QPalette relevo(paleta);
+        relevo.setColor(QPalette::Button, paleta.light().color());
+        relevo.setColor(QPalette::Light, paleta.button().color());
+        qDrawWinButton(pintor, seta, relevo, false, &paleta.brush(QPalette::Button));
+    }
+    pintor->restore();
+    QStyleOption opcaoDaSeta = lista;
+    opcaoDaSeta.palette = paleta;
+    opcaoDaSeta.rect = seta.adjusted(3, 3, -3, -3);
+    opcaoDaSeta.state = lista.state & (QStyle::State_Enabled | QStyle::State_HasFocus);
+    if (apertada) opcaoDaSeta.state |= QStyle::State_Sunken;
+    estilo.drawPrimitive(QStyle::PE_IndicatorArrowDown, &opcaoDaSeta, pintor, quem);
+}
 
 // Switched off above all, then pressed, then under the mouse.
 QBrush FaceDoBotao(QStyle::State estado) {
@@ -172,8 +230,109 @@ void EstiloDosControles::polish(QWidget* controle) {
     controle->setPalette(paleta);
 }
 
+// Every colour of the application's palette for `quem`, each one set, so that nothing of its
+// window's comes through: a style-sheeted widget's palette started from there.
+QPalette PaletaDaAplicacao(const QWidget* quem) {
+    const QPalette daAplicacao = QApplication::palette(quem);
+    QPalette paleta;
+    for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo) {
+        for (int papel = 0; papel < QPalette::NColorRoles; ++papel) {
+            const auto g = QPalette::ColorGroup(grupo);
+            const auto r = QPalette::ColorRole(papel);
+            paleta.setBrush(g, r, daAplicacao.brush(g, r));
+        }
+    }
+    return paleta;
+}
+
+void EstiloDosControles::PintaALista(QWidget* lista, QWidget* moldura) {
+    QPalette daLista = PaletaDaAplicacao(lista);
+    for (const auto papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        daLista.setColor(papel, kTexto);
+    }
+    for (const auto papel : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        daLista.setColor(papel, kFundoDeTexto);
+    }
+    daLista.setColor(QPalette::Highlight, kBorda);
+    daLista.setColor(QPalette::HighlightedText, kFundoDeTexto);
+    lista->setPalette(daLista);
+    if (moldura != nullptr && moldura != lista) moldura->setPalette(PaletaDaAplicacao(moldura));
+}
+
+void EstiloDosControles::drawComplexControl(ComplexControl controle,
+                                            const QStyleOptionComplex* opcao, QPainter* pintor,
+                                            const QWidget* quem) const {
+    if (controle == CC_ComboBox && EhLista(quem)) {
+        if (const auto* lista = qstyleoption_cast<const QStyleOptionComboBox*>(opcao)) {
+            pintor->fillRect(lista->rect, FundoDaLista(lista->state));
+            DesenhaBorda(pintor, lista->rect, kBorda);
+            if (lista->subControls & SC_ComboBoxArrow) DesenhaASeta(*proxy(), *lista, pintor, quem);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(controle, opcao, pintor, quem);
+}
+
+QRect EstiloDosControles::subControlRect(ComplexControl controle, const QStyleOptionComplex* opcao,
+                                         SubControl parte, const QWidget* quem) const {
+    if (controle == CC_ComboBox && EhLista(quem)) {
+        const QRect r = opcao->rect;
+        switch (parte) {
+            case SC_ComboBoxFrame:
+                return r;
+            case SC_ComboBoxEditField:
+                return visualRect(
+                    opcao->direction, r,
+                    r.marginsRemoved(kEmVoltaDoTextoDaCaixa).adjusted(0, 0, -kLarguraDaSeta, 0));
+            case SC_ComboBoxArrow: {
+                const QRect dentroDaBorda = r.adjusted(1, 1, -1, -1);
+                return visualRect(
+                    opcao->direction, r,
+                    QRect(dentroDaBorda.right() + 1 - kLarguraDaSeta, dentroDaBorda.top(),
+                          kLarguraDaSeta, dentroDaBorda.height()));
+            }
+            default:
+                break;
+        }
+    }
+    return QProxyStyle::subControlRect(controle, opcao, parte, quem);
+}
+
 void EstiloDosControles::drawControl(ControlElement elemento, const QStyleOption* opcao,
                                      QPainter* pintor, const QWidget* controle) const {
+    // An entry of the open list, drawn by the platform's style as a menu's entry is, in the list's
+    // own face and text colours: the entry under the mouse in the face, outlined.
+    if (elemento == CE_MenuItem && EhLista(controle)) {
+        if (const auto* entrada = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao)) {
+            QStyleOptionMenuItem comoNaLista(*entrada);
+            comoNaLista.palette = PaletaDaLista(entrada->palette, entrada->state);
+            comoNaLista.palette.setColor(QPalette::Highlight, FundoDaLista(entrada->state));
+            comoNaLista.palette.setColor(QPalette::HighlightedText, TextoDaLista(entrada->state));
+            if (!(entrada->state & State_Selected)) {
+                comoNaLista.palette.setColor(QPalette::Window, Qt::transparent);
+                comoNaLista.palette.setColor(QPalette::Button, Qt::transparent);
+            }
+            pintor->save();
+            pintor->setFont(entrada->font);
+            QProxyStyle::drawControl(elemento, &comoNaLista, pintor, controle);
+            pintor->restore();
+            return;
+        }
+    }
+    if (elemento == CE_ComboBoxLabel && EhLista(controle)) {
+        if (const auto* lista = qstyleoption_cast<const QStyleOptionComboBox*>(opcao)) {
+            if (lista->currentText.isEmpty() || lista->editable) return;
+            const QRect texto = subControlRect(CC_ComboBox, lista, SC_ComboBoxEditField, controle);
+            QPalette paleta = lista->palette;
+            paleta.setColor(QPalette::Text, TextoDaLista(lista->state));
+            pintor->save();
+            pintor->setClipRect(texto);
+            proxy()->drawItemText(pintor, texto, int(lista->textAlignment), paleta,
+                                  lista->state & State_Enabled, lista->currentText, QPalette::Text);
+            pintor->restore();
+            return;
+        }
+    }
     if (elemento == CE_PushButton && EhBotao(controle)) {
         if (const auto* botao = qstyleoption_cast<const QStyleOptionButton*>(opcao)) {
             DesenhaBotao(*proxy(), *botao, pintor, controle);
@@ -212,7 +371,10 @@ QRect EstiloDosControles::subElementRect(SubElement elemento, const QStyleOption
 
 int EstiloDosControles::pixelMetric(PixelMetric medida, const QStyleOption* opcao,
                                     const QWidget* controle) const {
-    if (medida == PM_DefaultFrameWidth && (EhBotao(controle) || ComoCaixa(controle))) return 1;
+    if (medida == PM_DefaultFrameWidth &&
+        (EhBotao(controle) || ComoCaixa(controle) || EhLista(controle))) {
+        return 1;
+    }
     if (EhBotao(controle) &&
         (medida == PM_ButtonMargin || medida == PM_ButtonDefaultIndicator ||
          medida == PM_ButtonShiftHorizontal || medida == PM_ButtonShiftVertical)) {

@@ -1,34 +1,14 @@
 #include "controls/korcmblist.h"
 
-#include "controls/aparencia.h"
+#include <QAbstractItemView>
 
-namespace {
-QString Estilo() {
-    using namespace Aparencia;
-    return QStringLiteral(R"(
-korCMBLIST {
-    color: %1;
-    background: %2;
-    border: 1px solid %3;
-    padding: 0px 2px;
-}
-korCMBLIST:disabled { color: %4; background: %5; }
-korCMBLIST QAbstractItemView {
-    color: %1;
-    background: %2;
-    selection-background-color: %3;
-    selection-color: %2;
-}
-)")
-        .arg(kTexto.name(), kFundoDeTexto.name(), kBorda.name(), kTextoDesligado.name(),
-             kFaceDeBotao.name());
-}
-}  // namespace
+#include "controls/aparencia.h"
+#include "controls/estilodoscontroles.h"
 
 korCMBLIST::korCMBLIST(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setFont(FonteDasJanelas());
-    setStyleSheet(Estilo());
+    setStyle(EstiloDosControles::DoPrograma());
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!adicionando_) {
             emit Click();
@@ -56,3 +36,8 @@ void korCMBLIST::setListIndex(qint16 posicao) {
 }
 
 bool korCMBLIST::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+
+void korCMBLIST::showPopup() {
+    EstiloDosControles::PintaALista(view(), view()->parentWidget());
+    QComboBox::showPopup();
+}

@@ -27,6 +27,9 @@ public:
 
     bool Enabled() const;
 
+    /// Opens the list, in the control library's colours.
+    void showPopup() override;
+
 signals:
     /// The selection changed, chosen by the operator or set through setListIndex.
     void Click();

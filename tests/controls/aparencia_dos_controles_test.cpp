@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include "controls/aparencia.h"
 #include "controls/korbotao.h"
+#include "controls/korcmblist.h"
 #include "controls/kortext.h"
 
 namespace {
@@ -31,6 +34,13 @@ QPushButton:pressed { background: rgb(214, 224, 237); }
 QPushButton:focus { border: 1px solid rgb(96, 126, 166); }
 QPushButton:disabled { color: #9696a2; background: #e4e7ec; border: 1px solid rgb(190, 202, 218); }
 )";
+
+const char* const kFolhaDaLista =
+    "QComboBox { color: #555466; background: #ffffff; border: 1px solid #8ba4c2; padding: 0px 2px; "
+    "}"
+    " QComboBox:disabled { color: #9696a2; background: #e4e7ec; }"
+    " QComboBox QAbstractItemView { color: #555466; background: #ffffff;"
+    " selection-background-color: #8ba4c2; selection-color: #ffffff; }";
 
 QString FolhaDaCaixa(const QColor& fundo) {
     return QStringLiteral(
@@ -176,6 +186,50 @@ TEST_F(AparenciaDosControles, CaixaDeTextoEmCadaEstado) {
             static_cast<QLineEdit*>(c)->setSelection(2, 4);
         });
     }
+}
+
+TEST_F(AparenciaDosControles, ListaFechadaEAberta) {
+    korCMBLIST nosso(&janela_);
+    QComboBox deles(&janela_);
+    deles.setFont(FonteDasJanelas());
+    deles.setStyleSheet(QString::fromLatin1(kFolhaDaLista));
+    int x = 8;
+    for (QComboBox* lista : {static_cast<QComboBox*>(&nosso), &deles}) {
+        lista->addItem(QStringLiteral("TCP-IP"));
+        lista->addItem(QStringLiteral("Serial"));
+        lista->setCurrentIndex(0);
+        lista->setGeometry(x, 70, 141, 21);
+        lista->show();
+        x += 146;
+    }
+    const auto ligada = [](QWidget* l) {
+        l->clearFocus();
+        l->setEnabled(true);
+    };
+    EsperaIguais(&nosso, &deles, "switched on", ligada);
+    EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* l) {
+        ligada(l);
+        janela_.setAttribute(Qt::WA_KeyboardFocusChange);
+        l->setFocus(Qt::TabFocusReason);
+    });
+    EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* l) {
+        ligada(l);
+        l->setEnabled(false);
+    });
+
+    // Open, the second entry under the mouse: the list and its frame as the platform draws a
+    // menu, in the list's colours.
+    for (QComboBox* lista : {static_cast<QComboBox*>(&nosso), &deles}) {
+        lista->setEnabled(true);
+        lista->showPopup();
+        QAbstractItemView* entradas = lista->view();
+        entradas->setCurrentIndex(entradas->model()->index(1, 0));
+        QCoreApplication::processEvents();
+    }
+    const auto aberta = [](QComboBox& lista) { return lista.view()->window()->grab().toImage(); };
+    EXPECT_EQ(PixelsDiferentes(aberta(nosso), aberta(deles)), "") << "the open list";
+    nosso.hidePopup();
+    deles.hidePopup();
 }
 
 }  // namespace
