@@ -107,6 +107,12 @@ protected:
         }
     }
 
+    /// Gives `controle` the keyboard as the tab key does, its focus mark shown.
+    void DaOTeclado(QWidget* controle) {
+        janela_.setAttribute(Qt::WA_KeyboardFocusChange);
+        controle->setFocus(Qt::TabFocusReason);
+    }
+
     QWidget janela_;
 };
 
@@ -147,8 +153,7 @@ TEST_F(AparenciaDosControles, BotaoEmCadaEstado) {
     });
     EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* b) {
         repouso(b);
-        janela_.setAttribute(Qt::WA_KeyboardFocusChange);
-        b->setFocus(Qt::TabFocusReason);
+        DaOTeclado(b);
     });
     EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* b) {
         repouso(b);
@@ -182,7 +187,7 @@ TEST_F(AparenciaDosControles, CaixaDeTextoEmCadaEstado) {
         });
         EsperaIguais(&nosso, &deles, "with the keyboard and a selection", [&](QWidget* c) {
             ligada(c);
-            c->setFocus(Qt::TabFocusReason);
+            DaOTeclado(c);
             static_cast<QLineEdit*>(c)->setSelection(2, 4);
         });
     }
@@ -209,8 +214,7 @@ TEST_F(AparenciaDosControles, ListaFechadaEAberta) {
     EsperaIguais(&nosso, &deles, "switched on", ligada);
     EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* l) {
         ligada(l);
-        janela_.setAttribute(Qt::WA_KeyboardFocusChange);
-        l->setFocus(Qt::TabFocusReason);
+        DaOTeclado(l);
     });
     EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* l) {
         ligada(l);
