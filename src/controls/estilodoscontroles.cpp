@@ -298,6 +298,12 @@ QRect EstiloDosControles::subControlRect(ComplexControl controle, const QStyleOp
     return QProxyStyle::subControlRect(controle, opcao, parte, quem);
 }
 
+void EstiloDosControles::Aplica(QWidget* controle) {
+    if (qobject_cast<EstiloDosControles*>(QApplication::style()) == nullptr) {
+        controle->setStyle(DoPrograma());
+    }
+}
+
 void EstiloDosControles::drawControl(ControlElement elemento, const QStyleOption* opcao,
                                      QPainter* pintor, const QWidget* controle) const {
     // An entry of the open list, drawn by the platform's style as a menu's entry is, in the list's

@@ -9,10 +9,15 @@
 #include <QProxyStyle>
 
 class EstiloDosControles : public QProxyStyle {
+    Q_OBJECT
+
 public:
     /// The one instance, over the application's style, made at the first call and kept for as
     /// long as the application.
     static QStyle* DoPrograma();
+    /// Gives `controle` this style, unless the application's is this one already: then a style
+    /// of its own would cost a style change for nothing (a list builds its pop-up list for one).
+    static void Aplica(QWidget* controle);
 
     /// Gives the button and the text box the application's colours for selections and focus
     /// marks, as a style sheet gave them, not the window's.

@@ -5,7 +5,7 @@
 
 korBOTAO::korBOTAO(QWidget* parent) : QPushButton(parent) {
     setFont(FonteDasJanelas());
-    setStyle(EstiloDosControles::DoPrograma());
+    EstiloDosControles::Aplica(this);
     // Its face changes under the mouse.
     setAttribute(Qt::WA_Hover);
     setAutoDefault(false);

@@ -7,8 +7,9 @@
 
 korCMBLIST::korCMBLIST(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    setFont(FonteDasJanelas());
-    setStyle(EstiloDosControles::DoPrograma());
+    // Its window's font, as a rule: set again, it would make the list build its pop-up list now.
+    if (font() != FonteDasJanelas()) setFont(FonteDasJanelas());
+    EstiloDosControles::Aplica(this);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!adicionando_) {
             emit Click();

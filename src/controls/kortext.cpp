@@ -10,7 +10,7 @@ constexpr int kSemLimite = 32767;
 
 korTEXT::korTEXT(QWidget* parent) : QLineEdit(parent) {
     setFont(FonteDasJanelas());
-    setStyle(EstiloDosControles::DoPrograma());
+    EstiloDosControles::Aplica(this);
     // After the operator shortens a text longer than the limit, it may not grow back past it.
     connect(this, &QLineEdit::textEdited, this, [this] { AjustaLimite(text().size()); });
 }

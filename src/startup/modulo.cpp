@@ -10,6 +10,7 @@
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
 #include "controls/aposaprimeirapintura.h"
+#include "controls/estilodoscontroles.h"
 #include "platform/codigoansi.h"
 #include "platform/conversoes.h"
 #include "platform/diario.h"
@@ -125,6 +126,9 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     int argcDoQt = argc > 0 ? 1 : 0;
     char* argvDoQt[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication aplicacao(argcDoQt, argvDoQt);
+    // The control library's look for every window, set before any: the controls then need no
+    // style of their own.
+    QApplication::setStyle(EstiloDosControles::DoPrograma());
     // Only for the checks of the windows at several display scales; unset, it does nothing.
     RegistraLeiauteSePedido();
     Main(QCoreApplication::applicationDirPath(), argumentos);
