@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-PAINT_RUNS = 10
+PAINT_RUNS = 30
 COLLECTION_RUNS = 3
 COLLECTION_SIZES = (100_000, 1_000_000)
 # The program with the library in process, the program through the bridge; the floor (the library
