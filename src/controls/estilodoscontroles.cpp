@@ -157,17 +157,17 @@ void DesenhaBordaArredondada(QPainter* pintor, const QRect& retangulo, const QCo
     pintor->save();
     const qreal esquerda = r.left(), topo = r.top(), direita = r.right(), base = r.bottom();
     reta(QRectF(esquerda + k, base - 1, r.width() - 2 * k, 1));
-    arco(esquerda + k - k + meio, base - 2 * k + meio, -90, -45);
-    arco(direita - k - k + meio, base - 2 * k + meio, -90, 45);
+    arco(esquerda + meio, base - 2 * k + meio, -90, -45);
+    arco(direita - 2 * k + meio, base - 2 * k + meio, -90, 45);
     reta(QRectF(direita - 1, topo + k, 1, r.height() - 2 * k));
-    arco(direita - 2 * k + meio, topo + k - k + meio, 45, -45);
-    arco(direita - 2 * k + meio, base - k - k + meio, 315, 45);
+    arco(direita - 2 * k + meio, topo + meio, 45, -45);
+    arco(direita - 2 * k + meio, base - 2 * k + meio, 315, 45);
     reta(QRectF(esquerda, topo + k, 1, r.height() - 2 * k));
-    arco(esquerda + meio, topo + k - k + meio, 135, 45);
-    arco(esquerda + meio, base - k - k + meio, 180, 45);
+    arco(esquerda + meio, topo + meio, 135, 45);
+    arco(esquerda + meio, base - 2 * k + meio, 180, 45);
     reta(QRectF(esquerda + k, topo, r.width() - 2 * k, 1));
-    arco(esquerda + k - k + meio, topo + meio, 135, -45);
-    arco(direita - k - k + meio, topo + meio, 45, 45);
+    arco(esquerda + meio, topo + meio, 135, -45);
+    arco(direita - 2 * k + meio, topo + meio, 45, 45);
     pintor->restore();
 }
 
@@ -202,6 +202,21 @@ void DesenhaBotao(const QStyle& estilo, const QStyleOptionButton& botao, QPainte
     }
 }
 
+// Every colour of the application's palette for `quem`, each one set, so that nothing of its
+// window's comes through: a style-sheeted widget's palette started from there.
+QPalette PaletaDaAplicacao(const QWidget* quem) {
+    const QPalette daAplicacao = QApplication::palette(quem);
+    QPalette paleta;
+    for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo) {
+        for (int papel = 0; papel < QPalette::NColorRoles; ++papel) {
+            const auto g = QPalette::ColorGroup(grupo);
+            const auto r = QPalette::ColorRole(papel);
+            paleta.setBrush(g, r, daAplicacao.brush(g, r));
+        }
+    }
+    return paleta;
+}
+
 }  // namespace
 
 QStyle* EstiloDosControles::DoPrograma() {
@@ -228,21 +243,6 @@ void EstiloDosControles::polish(QWidget* controle) {
         }
     }
     controle->setPalette(paleta);
-}
-
-// Every colour of the application's palette for `quem`, each one set, so that nothing of its
-// window's comes through: a style-sheeted widget's palette started from there.
-QPalette PaletaDaAplicacao(const QWidget* quem) {
-    const QPalette daAplicacao = QApplication::palette(quem);
-    QPalette paleta;
-    for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo) {
-        for (int papel = 0; papel < QPalette::NColorRoles; ++papel) {
-            const auto g = QPalette::ColorGroup(grupo);
-            const auto r = QPalette::ColorRole(papel);
-            paleta.setBrush(g, r, daAplicacao.brush(g, r));
-        }
-    }
-    return paleta;
 }
 
 void EstiloDosControles::PintaALista(QWidget* lista, QWidget* moldura) {
