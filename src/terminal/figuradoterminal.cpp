@@ -1,28 +1,25 @@
 #include "terminal/figuradoterminal.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
+
+#include "resources/desenhos.h"
 
 namespace {
 
-// terminal.svg drawn at 32, 64 and 128 pixels (terminal-32.png, terminal-64.png, terminal.png):
-// qtbase reads PNG on every platform, where SVG would need one more Qt module in the Windows
-// build. The smallest drawing that covers the pixels asked for is used, so the usual 32 pixels
-// at 100% decode no larger picture and scale nothing.
-QString Desenho(int pixels) {
-    for (const int lado : {32, 64}) {
-        if (pixels <= lado) return QStringLiteral(":/imagens/terminal-%1.png").arg(lado);
+// The smallest drawing that covers the pixels asked for, so the usual 32 pixels at 100% scale
+// nothing; beyond the largest, the largest.
+const DesenhoGuardado& Desenho(int pixels) {
+    for (const DesenhoGuardado& desenho : kDesenhosDoTerminal) {
+        if (pixels <= desenho.lado) return desenho;
     }
-    return QStringLiteral(":/imagens/terminal.png");
+    return kDesenhosDoTerminal[kTamanhosDoDesenho - 1];
 }
 
-// The drawing for `pixels`, read by Qt's own PNG reader. Left to find the reader itself, even
-// told the format, Qt first loads every picture plug-in it has and asks each (some 2 million
-// instructions at the start); a PNG of ours needs none of them.
-QImage LeDesenho(int pixels) {
-    QImageReader leitor(Desenho(pixels), "png");
-    leitor.setAutoDetectImageFormat(false);
-    return leitor.read();
+// The drawing's pixels as they lie in the program, not copied.
+QImage Imagem(const DesenhoGuardado& desenho) {
+    return QImage(reinterpret_cast<const uchar*>(desenho.pixels), desenho.lado, desenho.lado,
+                  desenho.lado * qsizetype(sizeof(quint32)), QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -31,17 +28,18 @@ QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala) {
     QPixmap figura(tamanho * escala);
     figura.setDevicePixelRatio(escala);
     figura.fill(Qt::transparent);
-    const QPixmap desenho = QPixmap::fromImage(LeDesenho(qMax(figura.width(), figura.height())));
-    if (!desenho.isNull()) {
-        QPainter pintor(&figura);
-        pintor.setRenderHint(QPainter::SmoothPixmapTransform);
-        pintor.drawPixmap(QRectF(QPointF(0, 0), QSizeF(tamanho)), desenho, QRectF(desenho.rect()));
-    }
+    const QPixmap desenho =
+        QPixmap::fromImage(Imagem(Desenho(qMax(figura.width(), figura.height()))));
+    QPainter pintor(&figura);
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    pintor.drawPixmap(QRectF(QPointF(0, 0), QSizeF(tamanho)), desenho, QRectF(desenho.rect()));
     return figura;
 }
 
 QIcon IconeDoPrograma() {
     QIcon icone;
-    for (const int lado : {32, 64, 128}) icone.addPixmap(QPixmap::fromImage(LeDesenho(lado)));
+    for (const DesenhoGuardado& desenho : kDesenhosDoTerminal) {
+        icone.addPixmap(QPixmap::fromImage(Imagem(desenho)));
+    }
     return icone;
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The picture of the terminal that the settings and clock push windows show at their top left.
-// Its drawing lies with this library's resources, so it is kept in one place. The same drawing is
-// the program's icon.
+// Its drawing is compiled into the program (resources/desenhos.h), kept in one place. The same
+// drawing is the program's icon.
 
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
 /// The terminal's picture at `tamanho` logical pixels, drawn sharp for a screen of pixel density
-/// `escala`, on a transparent ground. Never fails: a drawing that cannot be read leaves it empty
-/// (transparent).
+/// `escala`, on a transparent ground.
 QPixmap FiguraDoTerminal(const QSize& tamanho, qreal escala);
 
 /// The program's icon, shown in the title bar of its windows and message boxes: the terminal's
