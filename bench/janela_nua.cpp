@@ -5,9 +5,11 @@
 // all costs (the font database, a font, its glyphs), to tell that share of a window's start apart.
 // Given SIZEs after it (points, a trailing "b" for bold, such as 8.25 or 12b), it shows TEXT once
 // in each of them instead: what a window pays to show text in those fonts, each one a font loaded,
-// shaped and drawn, whatever else the window does.
+// shaped and drawn, whatever else the window does. A SIZE=WORDS shows WORDS in that size instead
+// of TEXT: given a window's own texts, what showing them costs, without anything else the window
+// has (its controls, its picture, the program's work).
 //
-//   janela-nua WIDTH HEIGHT [TEXT [SIZE...]]
+//   janela-nua WIDTH HEIGHT [TEXT [SIZE[=WORDS]...]]
 
 #include <QApplication>
 #include <QLabel>
@@ -26,11 +28,19 @@ int main(int argc, char* argv[]) {
     janela.setFixedSize(largura, altura);
     if (argc > 3) {
         const QString texto = QString::fromLocal8Bit(argv[3]);
-        QStringList tamanhos;
-        for (int i = 4; i < argc; ++i) tamanhos << QString::fromLocal8Bit(argv[i]);
-        if (tamanhos.isEmpty()) tamanhos << QString();  // the application's own font
+        QStringList tamanhos, textos;
+        for (int i = 4; i < argc; ++i) {
+            const QString argumento = QString::fromLocal8Bit(argv[i]);
+            const qsizetype igual = argumento.indexOf(QLatin1Char('='));
+            tamanhos << argumento.left(igual);  // all of it without a '='
+            textos << (igual < 0 ? texto : argumento.mid(igual + 1));
+        }
+        if (tamanhos.isEmpty()) {  // the application's own font
+            tamanhos << QString();
+            textos << texto;
+        }
         for (int i = 0; i < tamanhos.size(); ++i) {
-            auto* rotulo = new QLabel(texto, &janela);
+            auto* rotulo = new QLabel(textos[i], &janela);
             QString tamanho = tamanhos[i];
             if (!tamanho.isEmpty()) {
                 QFont fonte = rotulo->font();
