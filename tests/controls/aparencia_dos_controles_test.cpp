@@ -84,6 +84,12 @@ std::string PixelsDiferentes(const QImage& a, const QImage& b) {
     return QStringLiteral("%1 pixels, the first at %2").arg(quantos).arg(primeiro).toStdString();
 }
 
+// A control switched on and without the keyboard, the state every case starts from.
+void Ligado(QWidget* controle) {
+    controle->clearFocus();
+    controle->setEnabled(true);
+}
+
 class AparenciaDosControles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,8 +144,7 @@ TEST_F(AparenciaDosControles, BotaoEmCadaEstado) {
         mouse(b, true);  // so that it sees the mouse leave
         mouse(b, false);
         static_cast<QPushButton*>(b)->setDown(false);
-        b->clearFocus();
-        b->setEnabled(true);
+        Ligado(b);
     };
     EsperaIguais(&nosso, &deles, "at rest", repouso);
     EsperaIguais(&nosso, &deles, "under the mouse", [&](QWidget* b) {
@@ -176,17 +181,13 @@ TEST_F(AparenciaDosControles, CaixaDeTextoEmCadaEstado) {
     for (const quint32 cor : {Aparencia::kBrancoOle, Aparencia::kFaceDeBotaoOle}) {
         nosso.setBackColor(cor);
         deles.setStyleSheet(FolhaDaCaixa(CorOle(cor)));
-        const auto ligada = [](QWidget* c) {
-            c->clearFocus();
-            c->setEnabled(true);
-        };
-        EsperaIguais(&nosso, &deles, "switched on", ligada);
+        EsperaIguais(&nosso, &deles, "switched on", Ligado);
         EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* c) {
-            ligada(c);
+            Ligado(c);
             c->setEnabled(false);
         });
         EsperaIguais(&nosso, &deles, "with the keyboard and a selection", [&](QWidget* c) {
-            ligada(c);
+            Ligado(c);
             DaOTeclado(c);
             static_cast<QLineEdit*>(c)->setSelection(2, 4);
         });
@@ -207,17 +208,13 @@ TEST_F(AparenciaDosControles, ListaFechadaEAberta) {
         lista->show();
         x += 146;
     }
-    const auto ligada = [](QWidget* l) {
-        l->clearFocus();
-        l->setEnabled(true);
-    };
-    EsperaIguais(&nosso, &deles, "switched on", ligada);
+    EsperaIguais(&nosso, &deles, "switched on", Ligado);
     EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* l) {
-        ligada(l);
+        Ligado(l);
         DaOTeclado(l);
     });
     EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* l) {
-        ligada(l);
+        Ligado(l);
         l->setEnabled(false);
     });
 
