@@ -15,7 +15,7 @@
 
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 #include "translation/traduzform.h"

@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 
-#include "platform/eventos.h"
-#include "platform/mensagem.h"
-#include "platform/programa.h"
-#include "platform/relogio.h"
+#include "program/eventos.h"
+#include "program/mensagem.h"
+#include "program/programa.h"
+#include "program/relogio.h"
 #include "sdk/tc400.h"
 #include "terminal/ligacaoaoterminal.h"
 #include "translation/traduz.h"

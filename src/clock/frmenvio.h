@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/diario.h"
+#include "journal/diario.h"
 #include "terminal/configs.h"
 #include "translation/listadefaltantes.h"
 

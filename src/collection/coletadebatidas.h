@@ -13,7 +13,7 @@
 
 #include "collection/arquivodeexportacao.h"
 #include "collection/momentodabatida.h"
-#include "platform/diario.h"
+#include "journal/diario.h"
 
 class LigacaoAoTerminal;
 

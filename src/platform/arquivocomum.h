@@ -17,3 +17,7 @@ QString NaoEhArquivoComum();
 /// `*erro`, when the name leads to no regular file, or the file cannot be opened or read.
 std::optional<QByteArray> LeArquivoComum(const QString& caminho, qint64 limiteDeBytes,
                                          QString* erro);
+
+/// Gives the file `de` the name `para`, replacing any file of that name; false when the system
+/// refuses.
+bool RenomeiaSubstituindo(const QString& de, const QString& para);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/arquivocomum.h"
@@ -60,4 +61,8 @@ std::optional<QByteArray> LeArquivoComum(const QString& caminho, qint64 limiteDe
     }
     ::close(descritor);
     return bytes;
+}
+
+bool RenomeiaSubstituindo(const QString& de, const QString& para) {
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
 }

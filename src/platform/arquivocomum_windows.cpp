@@ -56,3 +56,9 @@ std::optional<QByteArray> LeArquivoComum(const QString& caminho, qint64 limiteDe
     CloseHandle(alca);
     return bytes;
 }
+
+bool RenomeiaSubstituindo(const QString& de, const QString& para) {
+    return MoveFileExW(QDir::toNativeSeparators(de).toStdWString().c_str(),
+                       QDir::toNativeSeparators(para).toStdWString().c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+}

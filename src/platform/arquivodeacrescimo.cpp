@@ -1,5 +1,6 @@
 #include "platform/arquivodeacrescimo.h"
 
+#include "platform/identidadedoarquivo.h"
 #include "platform/tentativas.h"
 
 bool ArquivoDeAcrescimo::TravaEmAte(int esperaMs, std::chrono::milliseconds intervalo,
@@ -10,4 +11,12 @@ bool ArquivoDeAcrescimo::TravaEmAte(int esperaMs, std::chrono::milliseconds inte
         return *ocupada ? Tentativa::Ocupado : Tentativa::Impossivel;
     };
     return TentaAte(esperaMs, intervalo, tenta, entreTentativas) == Tentativa::Feita;
+}
+
+bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
+    const auto aberto = IdentidadeDaAlca(alca_, erro);
+    if (!aberto) return false;
+    const auto noNome = IdentidadeDoNome(caminho_, erro);
+    // A file deleted while open lives on without a name until it is closed: no link left.
+    return noNome && aberto->ligacoes > 0 && *aberto == *noNome;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A file opened for appending at the system level: every write lands at the end of the file as it
-// is at that moment, even with other processes appending to it. The few operations the export
-// file and the missing-text list need, one implementation per platform
-// (arquivodeacrescimo_posix.cpp, _windows.cpp).
+// is at that moment, even with other processes appending to it, and runs take turns through its
+// lock. The few operations the export file, the missing-text list and the journal need, one
+// implementation per platform (arquivodeacrescimo_posix.cpp, _windows.cpp).
 //
 // Failures come back as the system's reason, for the operator.
 
@@ -12,6 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+/// What other programs may do with the file while it is open here.
+enum class Partilha {
+    /// Read and append to it, but not delete or rename it (Windows): the export file, whose lines
+    /// must reach the name the main application imports from.
+    LeEAcrescenta,
+    /// Rename and delete it too: the journal, which a parallel run renames to rotate it.
+    Tudo,
+};
 
 class ArquivoDeAcrescimo {
 public:
@@ -27,12 +36,13 @@ public:
     static constexpr int kIntervaloDeTentativaMs = 100;
 
     /// Opens `caminho` for reading and appending, creating it when missing; other processes may
-    /// read and append to it too, but not delete or rename it while it is open (Windows). False,
-    /// with the system's reason, when it cannot be opened so: a file that may be written but not
-    /// read among them (what was written could not be read back), and a name that leads to no
-    /// regular file (a folder, a device, a named pipe), which is never waited on. A file held
-    /// without sharing writing is tried again for `esperaMs` (Windows).
-    bool Abre(const QString& caminho, QString* erro, int esperaMs = kEsperaPeloArquivoMs);
+    /// share it as `partilha` says. False, with the system's reason, when it cannot be opened so:
+    /// a file that may be written but not read among them (what was written could not be read
+    /// back), and a name that leads to no regular file (a folder, a device, a named pipe), which
+    /// is never waited on. A file held without sharing writing is tried again for `esperaMs`
+    /// (Windows; 0 does not wait).
+    bool Abre(const QString& caminho, QString* erro, int esperaMs = kEsperaPeloArquivoMs,
+              Partilha partilha = Partilha::LeEAcrescenta);
     bool Aberto() const;
 
     /// Takes the lock that runs appending to the same file take in turns, if nobody holds it now;
@@ -87,5 +97,6 @@ private:
     std::intptr_t alca_ = -1;
     // Whether Abre created the file: then its folder must reach the disk too.
     bool criado_ = false;
+    Partilha partilha_ = Partilha::LeEAcrescenta;
     QString caminho_;
 };

@@ -17,11 +17,12 @@ QString Motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
 
 // O_NONBLOCK: a named pipe in the file's place must not hold the open up (it would wait for a
 // reader, or a writer); it is refused right after, as every name that is no regular file is.
+// O_NOCTTY: a terminal device in its place never becomes the program's.
 int AbreComo(const QByteArray& nome, int modo) {
     int descritor;
     do {
-        descritor =
-            ::open(nome.constData(), modo | O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+        descritor = ::open(nome.constData(),
+                           modo | O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (descritor < 0 && errno == EINTR);
     return descritor;
 }
@@ -34,13 +35,15 @@ ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
 
 bool ArquivoDeAcrescimo::Aberto() const { return alca_ >= 0; }
 
-// Files here have no sharing modes: nothing holds them against an open, and there is nothing to
-// wait for.
-bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int /*esperaMs*/) {
+// Files here have no sharing modes: nothing holds them against an open, there is nothing to wait
+// for, and anyone may rename them.
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int /*esperaMs*/,
+                              Partilha partilha) {
     if (alca_ >= 0) ::close(int(alca_));
     alca_ = -1;
     criado_ = false;
     caminho_ = caminho;
+    partilha_ = partilha;
     const QByteArray nome = QFile::encodeName(caminho);
     // Read access is needed: a file that may only be written would take every line, and the
     // read-back that proves them would fail only after, every run appending the terminal's records
@@ -177,21 +180,6 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     }
     criado_ = false;
     return true;
-}
-
-bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
-    struct stat aberto;
-    struct stat noNome;
-    if (::fstat(int(alca_), &aberto) != 0) {
-        *erro = Motivo(errno);
-        return false;
-    }
-    if (::stat(QFile::encodeName(caminho_).constData(), &noNome) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) *erro = Motivo(errno);
-        return false;
-    }
-    // A file deleted while open lives on without a name until it is closed: no link left.
-    return aberto.st_nlink > 0 && aberto.st_dev == noNome.st_dev && aberto.st_ino == noNome.st_ino;
 }
 
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {

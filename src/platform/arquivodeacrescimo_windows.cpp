@@ -23,6 +23,11 @@ OVERLAPPED PosicaoDaTrava() {
     return posicao;
 }
 
+DWORD Compartilhamento(Partilha partilha) {
+    const DWORD sempre = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    return partilha == Partilha::Tudo ? sempre | FILE_SHARE_DELETE : sempre;
+}
+
 }  // namespace
 
 ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
@@ -31,17 +36,20 @@ ArquivoDeAcrescimo::~ArquivoDeAcrescimo() {
 
 bool ArquivoDeAcrescimo::Aberto() const { return Alca(alca_) != INVALID_HANDLE_VALUE; }
 
-bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaMs) {
+bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaMs,
+                              Partilha partilha) {
     if (Aberto()) CloseHandle(Alca(alca_));
     alca_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
     criado_ = false;
     caminho_ = caminho;
+    partilha_ = partilha;
     const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file as it is
     // then, whatever other runs wrote meanwhile. Read access too: a file that may only be appended
     // to would take every line, and the read-back that proves them would fail only after. Others
-    // may read and append, but not delete or rename it while it is open: the lines of this run
-    // must reach the name the main application imports from before the terminal may erase them.
+    // may read and append; deleting or renaming it only where `partilha` allows (the lines of a
+    // collection must reach the name the main application imports from before the terminal may
+    // erase them).
     //
     // The main application may be reading the file, with a handle that does not share writing,
     // at the moment a run starts: such a read is short, so the open is tried again for a while.
@@ -50,7 +58,7 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaM
     const ULONGLONG inicio = GetTickCount64();
     for (;;) {
         alca = CreateFileW(nome.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           Compartilhamento(partilha), nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         motivo = GetLastError();
         const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
@@ -176,7 +184,7 @@ bool ArquivoDeAcrescimo::Corta(qint64 tamanho, QString* erro) {
     }
     if (atual.QuadPart <= tamanho) return true;
     const HANDLE escrita =
-        ReOpenFile(Alca(alca_), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+        ReOpenFile(Alca(alca_), FILE_WRITE_DATA, Compartilhamento(partilha_), 0);
     if (escrita == INVALID_HANDLE_VALUE) {
         *erro = Motivo(GetLastError());
         return false;
@@ -200,38 +208,6 @@ bool ArquivoDeAcrescimo::GravaNoDisco(QString* erro) {
     }
     criado_ = false;
     return true;
-}
-
-bool ArquivoDeAcrescimo::AindaNoNome(QString* erro) {
-    BY_HANDLE_FILE_INFORMATION aberto{};
-    if (!GetFileInformationByHandle(Alca(alca_), &aberto)) {
-        *erro = Motivo(GetLastError());
-        return false;
-    }
-    // No access asked and every sharing allowed: this only asks which file the name leads to, and
-    // must not stand in the way of whoever holds it.
-    const std::wstring nome = QDir::toNativeSeparators(caminho_).toStdWString();
-    const HANDLE noNome =
-        CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (noNome == INVALID_HANDLE_VALUE) {
-        const DWORD motivo = GetLastError();
-        if (motivo != ERROR_FILE_NOT_FOUND && motivo != ERROR_PATH_NOT_FOUND) {
-            *erro = Motivo(motivo);
-        }
-        return false;
-    }
-    BY_HANDLE_FILE_INFORMATION outro{};
-    const bool certo = GetFileInformationByHandle(noNome, &outro);
-    const DWORD motivo = GetLastError();
-    CloseHandle(noNome);
-    if (!certo) {
-        *erro = Motivo(motivo);
-        return false;
-    }
-    return aberto.nNumberOfLinks > 0 && aberto.dwVolumeSerialNumber == outro.dwVolumeSerialNumber &&
-           aberto.nFileIndexHigh == outro.nFileIndexHigh &&
-           aberto.nFileIndexLow == outro.nFileIndexLow;
 }
 
 bool ArquivoDeAcrescimo::Fecha(QString* erro) {

@@ -3,7 +3,14 @@
 // write the terminal number. One implementation per platform (formatoregional_posix.cpp,
 // _windows.cpp).
 
-#include "platform/conversoes.h"
+#include <QString>
+
+/// The marks of a regional number format: the decimal mark, and the mark between groups of three
+/// digits (empty when the format groups no digits).
+struct MarcasNumericas {
+    QString decimal;
+    QString agrupamento;
+};
 
 /// Windows: the user's decimal and grouping marks from the regional settings (GetLocaleInfoEx),
 /// "," and "." under Brazilian Portuguese. Elsewhere "." and no grouping mark, the form the main

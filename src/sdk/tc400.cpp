@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "ckt_tipos.h"
-#include "platform/programa.h"
+#include "platform/executavel.h"
 #include "platform/tradutor.h"
+#include "program/programa.h"
 #include "sdk/tc400_palavra.h"
 #include "sdk/tc400_ponte.h"
 
@@ -85,8 +86,7 @@ std::optional<QString> FalhaDaBibliotecaTc400() {
 }
 
 QString PastaDoProgramaTc400() {
-    if (!CaminhoApp.isEmpty() || QCoreApplication::instance() == nullptr) return CaminhoApp;
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    return CaminhoApp.isEmpty() ? PastaDoExecutavel() : CaminhoApp;
 }
 
 QStringList CandidatosTc400() {

@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/diario.h"
+#include "journal/desfecho.h"
 
 /// Registers terminal `terminal` at the IP address `enderecoIp` (NUL-ended text). 0: not reached.
 std::int32_t CKT_RegisterNet(std::int32_t terminal, const char* enderecoIp);

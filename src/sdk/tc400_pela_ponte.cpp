@@ -23,7 +23,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "platform/tradutor.h"
 #include "sdk/tc400_ponte.h"
 

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/diario.h"
+#include "journal/desfecho.h"
 #include "ponte_fio.h"
 #include "sdk/processo_da_ponte.h"
 #include "sdk/tc400.h"

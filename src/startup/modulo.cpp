@@ -12,12 +12,13 @@
 #include "controls/aposaprimeirapintura.h"
 #include "controls/estilodoscontroles.h"
 #include "platform/codigoansi.h"
-#include "platform/conversoes.h"
-#include "platform/diario.h"
+#include "platform/executavel.h"
+#include "numbers/conversoes.h"
+#include "journal/diario.h"
 #include "platform/formatoregional.h"
-#include "platform/leiautedasjanelas.h"
+#include "diagnostics/leiautedasjanelas.h"
 #include "platform/linhadecomando.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "startup/split.h"
 #include "terminal/figuradoterminal.h"
 #include "terminal/frmconfig.h"
@@ -53,7 +54,7 @@ void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
     const QStringList pecas = Split(argumentos, QStringLiteral(" "));
     // As soon as the arguments are read, before anything can end the run.
-    DiarioRegistraInicio(pecas.value(0), pecas.value(1));
+    DiarioRegistraInicio(CaminhoApp, pecas.value(0), pecas.value(1));
     // Every window and message box carries it, the error reports included, from the first frame
     // the program shows on: reading the three drawings and handing them to the window system would
     // otherwise come before that frame. On Windows the program file's own icon stands in for those
@@ -131,7 +132,7 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     QApplication::setStyle(EstiloDosControles::DoPrograma());
     // Only for the checks of the windows at several display scales; unset, it does nothing.
     RegistraLeiauteSePedido();
-    Main(QCoreApplication::applicationDirPath(), argumentos);
+    Main(PastaDoExecutavel(), argumentos);
     if (!HaJanelaAberta()) {
         return 0;
     }

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "platform/arquivotexto.h"
-#include "platform/eventos.h"
-#include "platform/programa.h"
+#include "program/eventos.h"
+#include "program/programa.h"
 #include "sdk/tc400.h"
 #include "translation/traduz.h"
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "platform/arquivotexto.h"
-#include "platform/conversoes.h"
-#include "platform/programa.h"
+#include "numbers/conversoes.h"
+#include "program/programa.h"
 #include "translation/traduz.h"
 
 QString ArquivoDeConfigs(qint32 numEquipamento) {

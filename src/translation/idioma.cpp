@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "platform/arquivotexto.h"
-#include "platform/conversoes.h"
-#include "platform/diario.h"
-#include "platform/programa.h"
+#include "numbers/conversoes.h"
+#include "journal/diario.h"
+#include "program/programa.h"
 #include "platform/tradutor.h"
 #include "resources/catalogo.h"
 #include "translation/traduz.h"

@@ -7,7 +7,7 @@
 
 #include "platform/arquivodeacrescimo.h"
 #include "platform/arquivotexto.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "translation/traduz.h"
 
-#include "platform/conversoes.h"
+#include "numbers/conversoes.h"
 #include "resources/catalogo.h"
 #include "translation/idioma.h"
 #include "translation/listadefaltantes.h"

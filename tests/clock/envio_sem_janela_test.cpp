@@ -10,8 +10,8 @@
 
 #include "ambiente_do_programa.h"
 #include "clock/enviodorelogio.h"
-#include "platform/programa.h"
-#include "platform/relogio.h"
+#include "program/programa.h"
+#include "program/relogio.h"
 #include "sdk/tc400.h"
 #include "tc400_falso.h"
 #include "terminal/frmconfig.h"

@@ -16,7 +16,7 @@
 #include "ambiente_do_programa.h"
 #include "clock/frmenvio.h"
 #include "collection/frmcoleta.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"
 #include "translation/listadefaltantes.h"

@@ -20,7 +20,7 @@
 #include "ambiente_do_programa.h"
 #include "collection/arquivodeexportacao.h"
 #include "platform/arquivocomum.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "terminal/configs.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "arquivo_temporario.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "resources/catalogo.h"
 #include "translation/idioma.h"
 

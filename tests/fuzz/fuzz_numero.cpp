@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/conversoes.h"
+#include "numbers/conversoes.h"
 
 namespace {
 

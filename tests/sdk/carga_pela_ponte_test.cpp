@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ambiente_do_programa.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "sdk/tc400.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QString>
 #include <cstring>
 
-#include "platform/mensagem.h"
-#include "platform/programa.h"
+#include "program/mensagem.h"
+#include "program/programa.h"
 #include "platform/tradutor.h"
 #include "sdk/tc400.h"
 #include "simulador.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "sdk/tc400_palavra.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "ambiente_da_pasta.h"
-#include "platform/mensagem.h"
-#include "platform/programa.h"
+#include "program/mensagem.h"
+#include "program/programa.h"
 #include "startup/modulo.h"
 #include "translation/idioma.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "translation/idioma.h"
 
 namespace teste {

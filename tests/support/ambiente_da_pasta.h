@@ -16,7 +16,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/mensagem.h"
+#include "program/mensagem.h"
 
 namespace teste {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "sdk/tc400.h"
 #include "terminal/configs.h"
 #include "terminal/frmconfig.h"

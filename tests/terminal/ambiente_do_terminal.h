@@ -11,7 +11,7 @@
 
 #include "ambiente_do_programa.h"
 #include "controls/kortext.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "sdk/tc400.h"
 #include "terminal/frmconfig.h"
 #include "translation/idioma.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "ambiente_da_pasta.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "translation/idioma.h"
 #include "translation/listadefaltantes.h"
 

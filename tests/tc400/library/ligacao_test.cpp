@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/mensagem.h"
-#include "platform/programa.h"
+#include "program/mensagem.h"
+#include "program/programa.h"
 #include "protocolo.h"
 #include "sdk/tc400.h"
 #include "simulador.h"

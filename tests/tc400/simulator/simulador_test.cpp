@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "protocolo.h"
 #include "sdk/tc400.h"
 

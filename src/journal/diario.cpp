@@ -1,12 +1,12 @@
-#include "platform/diario.h"
+#include "journal/diario.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <optional>
 
-#include "platform/arquivododiario.h"
-#include "platform/programa.h"
+#include "platform/arquivocomum.h"
+#include "platform/arquivodeacrescimo.h"
 
 namespace {
 
@@ -18,6 +18,8 @@ constexpr qsizetype kMaximoDoArgumento = 64;
 // The tries of one line: a run that opened the file just before another renamed it away opens it
 // anew; more renames than this while one line waits are no journal's business.
 constexpr int kTentativas = 4;
+// How often a line looks again for the lock of the runs writing beside it.
+constexpr auto kIntervaloDaTrava = std::chrono::milliseconds(5);
 
 const QStringList kColunas = {
     QStringLiteral("momento"),
@@ -54,6 +56,12 @@ struct Execucao {
     std::optional<FatosDoEnvio> envio;
     std::optional<FatosDasConfiguracoes> configuracoes;
 };
+
+// Kept apart from the run, which a test forgets between runs: the journal stays where it was.
+QString& pastaDoDiario() {
+    static QString pasta;
+    return pasta;
+}
 
 Execucao& execucao() {
     static Execucao e;
@@ -102,11 +110,17 @@ void Acrescenta(const QByteArray& linha) {
     const QString caminho = CaminhoDoDiario();
     const qint64 limite = Limite();
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
-        ArquivoDoDiario arquivo;
-        if (!arquivo.Abre(caminho) || !arquivo.Trava(kEsperaPelaTravaMs)) return;
-        if (!arquivo.AindaNoNome()) continue;
-        const qint64 tamanho = arquivo.Tamanho();
-        if (tamanho < 0) return;
+        // Nothing said of a failure goes anywhere: the journal is skipped without a word.
+        QString erro;
+        bool ocupada = false;
+        ArquivoDeAcrescimo arquivo;
+        if (!arquivo.Abre(caminho, &erro, 0, Partilha::Tudo) ||
+            !arquivo.TravaEmAte(kEsperaPelaTravaMs, kIntervaloDaTrava, nullptr, &ocupada, &erro)) {
+            return;
+        }
+        if (!arquivo.AindaNoNome(&erro)) continue;
+        qint64 tamanho = 0;
+        if (!arquivo.Tamanho(&tamanho, &erro)) return;
         if (tamanho > 0 && tamanho + linha.size() > limite &&
             RenomeiaSubstituindo(caminho, CaminhoDoDiarioAnterior())) {
             continue;
@@ -115,7 +129,12 @@ void Acrescenta(const QByteArray& linha) {
         // A new file starts with the names of the columns, for a spreadsheet.
         const QByteArray cabecalho =
             tamanho == 0 ? kColunas.join(u'\t').toUtf8() + "\r\n" : QByteArray();
-        arquivo.Acrescenta(cabecalho + linha, tamanho);
+        // The lock is held: nobody else wrote after `tamanho`, and a write that fails halfway is
+        // cut back there, so the file keeps ending with a whole line.
+        if (!arquivo.Escreve(cabecalho.constData(), std::size_t(cabecalho.size()), &erro) ||
+            !arquivo.Escreve(linha.constData(), std::size_t(linha.size()), &erro)) {
+            arquivo.Corta(tamanho, &erro);
+        }
         return;
     }
 }
@@ -133,47 +152,14 @@ QStringList Comeco(const QString& evento) {
 
 }  // namespace
 
-QString PalavraDoDesfecho(Desfecho desfecho) {
-    switch (desfecho) {
-        case Desfecho::Ok:
-            return QStringLiteral("ok");
-        case Desfecho::SemResposta:
-            return QStringLiteral("sem-resposta");
-        case Desfecho::Cancelada:
-            return QStringLiteral("cancelada");
-        case Desfecho::ErroArquivo:
-            return QStringLiteral("erro-arquivo");
-        case Desfecho::ErroTrava:
-            return QStringLiteral("erro-trava");
-        case Desfecho::ErroConfiguracoes:
-            return QStringLiteral("erro-configuracoes");
-        case Desfecho::ErroBiblioteca:
-            return QStringLiteral("erro-biblioteca");
-        case Desfecho::ErroPonte:
-            return QStringLiteral("erro-ponte");
-        case Desfecho::ErroContagem:
-            return QStringLiteral("erro-contagem");
-        case Desfecho::ErroData:
-            return QStringLiteral("erro-data");
-        case Desfecho::ErroNumero:
-            return QStringLiteral("erro-numero");
-        case Desfecho::ErroPaginaDeCodigo:
-            return QStringLiteral("erro-pagina-de-codigo");
-        case Desfecho::FaltouParametros:
-            return QStringLiteral("faltou-parametros");
-        case Desfecho::OperacaoDesconhecida:
-            return QStringLiteral("operacao-desconhecida");
-        case Desfecho::Erro:
-            break;
-    }
-    return QStringLiteral("erro");
+QString CaminhoDoDiario() { return pastaDoDiario() + QStringLiteral("comunicador.log"); }
+
+QString CaminhoDoDiarioAnterior() {
+    return pastaDoDiario() + QStringLiteral("comunicador.log.1");
 }
 
-QString CaminhoDoDiario() { return CaminhoApp + QStringLiteral("comunicador.log"); }
-
-QString CaminhoDoDiarioAnterior() { return CaminhoApp + QStringLiteral("comunicador.log.1"); }
-
-void DiarioRegistraInicio(const QString& terminal, const QString& operacao) {
+void DiarioRegistraInicio(const QString& pasta, const QString& terminal, const QString& operacao) {
+    pastaDoDiario() = pasta;
     Execucao& e = execucao();
     e = Execucao{};
     e.iniciada = true;

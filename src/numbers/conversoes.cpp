@@ -1,4 +1,4 @@
-#include "platform/conversoes.h"
+#include "numbers/conversoes.h"
 
 #include <charconv>
 #include <cmath>

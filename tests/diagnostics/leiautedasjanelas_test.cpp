@@ -1,4 +1,4 @@
-#include "platform/leiautedasjanelas.h"
+#include "diagnostics/leiautedasjanelas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/relogio.h"
+#include "program/relogio.h"
 
 namespace {
 std::function<QDateTime()>& Relogio() {

@@ -15,27 +15,7 @@
 #include <QtGlobal>
 #include <functional>
 
-/// How a run ended; each has its fixed word in the journal (PalavraDoDesfecho).
-enum class Desfecho {
-    Ok,                    // ok: the run did its whole work
-    SemResposta,           // sem-resposta: the terminal was not reached or stopped answering
-    Cancelada,             // cancelada: the operator stopped or left it
-    ErroArquivo,           // erro-arquivo: registros.txt could not be opened or written, or changed
-    ErroTrava,             // erro-trava: another program held registros.txt's lock too long
-    ErroConfiguracoes,     // erro-configuracoes: the settings file could not be read or written
-    ErroBiblioteca,        // erro-biblioteca: tc400 missing, lacking a function, or failing
-    ErroPonte,             // erro-ponte: the bridge tc400-ponte missing or not starting
-    ErroContagem,          // erro-contagem: fewer records delivered than the terminal announced
-    ErroData,              // erro-data: a record with an unreadable date
-    ErroNumero,            // erro-numero: the terminal number is no number or does not fit
-    ErroPaginaDeCodigo,    // erro-pagina-de-codigo: the system lacks the ANSI code page
-    FaltouParametros,      // faltou-parametros: fewer than two arguments
-    OperacaoDesconhecida,  // operacao-desconhecida: no such operation code
-    Erro,                  // erro: any other error report
-};
-
-/// The word an administrator searches for and a script reads.
-QString PalavraDoDesfecho(Desfecho desfecho);
+#include "journal/desfecho.h"
 
 /// What a collection did.
 struct FatosDaColeta {
@@ -66,13 +46,14 @@ inline constexpr qint64 kLimiteDoDiario = 8 * 1024 * 1024;
 /// How long a line waits for the lock of the runs writing beside it.
 inline constexpr int kEsperaPelaTravaMs = 200;
 
-/// The journal's file and the one it rotates to, in the program folder (CaminhoApp).
+/// The journal's file and the one it rotates to, in the folder the last start was given.
 QString CaminhoDoDiario();
 QString CaminhoDoDiarioAnterior();
 
-/// Writes the start line of this run: `terminal` and `operacao` as given on the command line.
-/// Starts the clock of the run's duration.
-void DiarioRegistraInicio(const QString& terminal, const QString& operacao);
+/// Writes the start line of this run to the journal in `pasta` (the program folder, ending with
+/// its separator): `terminal` and `operacao` as given on the command line. Starts the clock of
+/// the run's duration.
+void DiarioRegistraInicio(const QString& pasta, const QString& terminal, const QString& operacao);
 
 /// The facts of the run so far; the end line carries the last ones given.
 void DiarioAnotaDesfecho(Desfecho desfecho);

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "platform/formatoregional.h"
+
 /// The text without the spaces at its ends. Only the space character counts, as the operator
 /// types it and the main application writes it: a tab or a line break is content. Never fails; the
 /// view points into `texto`.
@@ -28,13 +30,6 @@ bool LeComoNumero(QStringView texto);
 
 /// The whole text as a number when LeComoNumero accepts it; no value otherwise.
 std::optional<double> NumeroDoTexto(QStringView texto);
-
-/// The marks of a regional number format: the decimal mark, and the mark between groups of three
-/// digits (empty when the format groups no digits).
-struct MarcasNumericas {
-    QString decimal;
-    QString agrupamento;
-};
 
 /// The whole text as a number written with `marcas`: spaces around it allowed; an optional sign;
 /// digits, in groups of three after a first group of one to three when the grouping mark is used;

@@ -1,4 +1,4 @@
-#include "platform/eventos.h"
+#include "program/eventos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

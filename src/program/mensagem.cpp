@@ -1,4 +1,4 @@
-#include "platform/mensagem.h"
+#include "program/mensagem.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 
-#include "platform/diario.h"
+#include "journal/desfecho.h"
 
 /// The folder of the program's executable, always ending with the native separator.
 extern QString CaminhoApp;

@@ -2,7 +2,7 @@
 // administrator reads, written before any message box. The runs go through the startup as the
 // main application starts them, with a fake terminal library; message boxes are recorded and the
 // end of the program is thrown (the seams of AmbienteDaPasta).
-#include "platform/diario.h"
+#include "journal/diario.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "controls/korbotao.h"
 #include "controls/kortext.h"
 #include "platform/arquivodeacrescimo.h"
-#include "platform/programa.h"
+#include "program/programa.h"
 #include "sdk/tc400.h"
 #include "startup/modulo.h"
 #include "tc400_falso.h"

@@ -1,10 +1,11 @@
-#include "platform/programa.h"
+#include "program/programa.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/mensagem.h"
+#include "journal/diario.h"
+#include "program/mensagem.h"
 
 QString CaminhoApp;
 qint32 NumEquipamento = 0;
