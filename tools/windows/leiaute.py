@@ -1,4 +1,4 @@
-"""What the program tells of a window's layout (COMUNICADOR_LEIAUTE, src/platform/leiautedasjanelas.h)
+"""What the program tells of a window's layout (COMUNICADOR_LEIAUTE, src/diagnostics/leiautedasjanelas.h)
 and what is wrong with it: a text given less room across than its letters take, the ink of a text
 or a picture outside the room it is drawn in (cut), a control that reaches out of the window, paints over
 another or across a frame's border, a window not laid out at the scale asked for or not drawn at
