@@ -56,9 +56,8 @@ void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
     // As soon as the arguments are read, before anything can end the run.
     DiarioRegistraInicio(CaminhoApp, pecas.value(0), pecas.value(1));
     // Every window and message box carries it, the error reports included, from the first frame
-    // the program shows on: reading the three drawings and handing them to the window system would
-    // otherwise come before that frame. On Windows the program file's own icon stands in for those
-    // few milliseconds.
+    // the program shows on, so that handing the drawings to the window system never delays that
+    // frame. On Windows the program file's own icon stands in until then.
     AposAPrimeiraPinturaDoPrograma([] { QApplication::setWindowIcon(IconeDoPrograma()); });
     // Before anything is read: without the code page, every file would read as empty text. The
     // language is not known yet, so the report stays in Portuguese.

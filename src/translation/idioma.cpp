@@ -79,9 +79,8 @@ void LerIdioma() {
     }
 }
 
-// Two lists of 6,816 strings, filled at every English or Spanish start, were a million
-// instructions and a third of a megabyte of fresh memory before the first window, for texts that
-// lie in the program already.
+// The two sides are views of the catalogue the program carries: its texts lie in the program
+// already, and nothing is copied before the first window.
 void CarregaTraducoes() {
     QtdTextos = kEntradasNoCatalogo;
     TextosOriginais = LadoDoCatalogo(0, QtdTextos);
