@@ -34,10 +34,15 @@ void AvisaErroDeComunicacao() {
 
 }  // namespace
 
-bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal, QDateTime* enviado) {
+bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal,
+                    const AoAceitarDoTerminal& aoAceitar) {
+    const auto conta = [&](const QDate& data, const std::optional<QTime>& hora) {
+        if (aoAceitar) aoAceitar(data, hora);
+    };
     ligacao.Conectar();
     QDate dataEnviada = AgoraNoRelogio().date();
     bool sucesso = EnviaData(terminal, dataEnviada);
+    if (sucesso) conta(dataEnviada, std::nullopt);
     if (!sucesso) {
         AvisaErroDeComunicacao();
     } else {
@@ -53,10 +58,11 @@ bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal, QDateTime* envi
             dataEnviada = agora.date();
             sucesso = EnviaData(terminal, dataEnviada);
             if (!sucesso) break;
+            conta(dataEnviada, std::nullopt);
         }
         if (sucesso) {
             sucesso = EnviaHora(terminal, agora.time());
-            if (enviado != nullptr) *enviado = QDateTime(dataEnviada, agora.time());
+            if (sucesso) conta(dataEnviada, agora.time());
         }
         if (!sucesso) {
             AvisaErroDeComunicacao();

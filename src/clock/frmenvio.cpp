@@ -45,7 +45,7 @@ void frmENVIO::Form_Load() {
     // Translations write words of this caption in capitals ("Send DATE and TIME").
     ui->lnkDATA_HORA->setText(MinusculasAposAPrimeira(ui->lnkDATA_HORA->text()));
     AlargaRotulos(this, kMargemDireita);
-    AnotaNoDiario(false);
+    AnotaNoDiario(Desfecho::Cancelada);
     AposAPrimeiraPintura(this, [this] { JanelaDeConfiguracoes(); });
 }
 
@@ -63,19 +63,34 @@ void frmENVIO::lnkDATA_HORA_Click() {
     HabilitaLink(false);
     // Counted before it starts: a library that fails during it ends the run inside the push.
     ++envios_.envios;
-    AnotaNoDiario(false);
-    const bool aceito =
-        EnviaDataEHora(JanelaDeConfiguracoes(), NumEquipamento, &envios_.ultimoEnviado);
-    if (aceito) ++envios_.aceitos;
-    AnotaNoDiario(aceito);
+    envios_.soAData = QDate();
+    AnotaNoDiario(Desfecho::SemResposta);
+    // What the terminal took is noted as it goes: closing the window in a pause ends the program
+    // there, and the journal then tells of the date set without its time.
+    const bool aceito = EnviaDataEHora(
+        JanelaDeConfiguracoes(), NumEquipamento,
+        [this](const QDate& data, const std::optional<QTime>& hora) {
+            if (hora) {
+                ++envios_.aceitos;
+                envios_.ultimoEnviado = QDateTime(data, *hora);
+                envios_.soAData = QDate();
+                AnotaNoDiario(Desfecho::Ok);
+            } else {
+                envios_.soAData = data;
+                AnotaNoDiario(Desfecho::EnvioInterrompido);
+            }
+        });
+    if (!aceito) {
+        // A refused time ends the push as a refused date does.
+        envios_.soAData = QDate();
+        AnotaNoDiario(Desfecho::SemResposta);
+    }
     HabilitaLink(true);
 }
 
-void frmENVIO::AnotaNoDiario(bool ultimoAceito) {
+void frmENVIO::AnotaNoDiario(Desfecho desfecho) {
     DiarioAnotaEnvio(envios_);
-    DiarioAnotaDesfecho(envios_.envios == 0 ? Desfecho::Cancelada
-                        : ultimoAceito      ? Desfecho::Ok
-                                            : Desfecho::SemResposta);
+    DiarioAnotaDesfecho(envios_.envios == 0 ? Desfecho::Cancelada : desfecho);
 }
 
 void frmENVIO::cmdFECHAR_Click() { EncerraPrograma(0); }

@@ -46,9 +46,10 @@ private:
     /// this window's missing texts are then recorded after its own.
     frmCONFIG& JanelaDeConfiguracoes();
     void HabilitaLink(bool habilitado);
-    /// Hands the pushes so far to the journal, and the outcome the window's end would have:
-    /// cancelada before any push, ok when the last one was taken, sem-resposta when refused.
-    void AnotaNoDiario(bool ultimoAceito);
+    /// Hands the pushes so far to the journal, and the outcome the window's end would have now:
+    /// cancelada before any push, else `desfecho` (ok when the last one was taken, sem-resposta
+    /// when refused, envio-interrompido between a date taken and its time).
+    void AnotaNoDiario(Desfecho desfecho);
 
     std::unique_ptr<Ui::frmENVIO> ui;
     FatosDoEnvio envios_;

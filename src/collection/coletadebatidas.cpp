@@ -76,8 +76,10 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     gravados_ = 0;
     recebidos_ = 0;
     apagarPedido_ = false;
+    respostaDoApagar_.reset();
     totalInformado_ = 0;
     falha_.reset();
+    paraODiario_.clear();
     desfecho_ = Desfecho::Ok;
 
     QString motivo;
@@ -123,7 +125,10 @@ std::optional<QString> ColetaDeBatidas::RecebeBatidas(const QString& arquivo, qi
     }
     if (desfecho == FimDaBaixa::Completo) {
         apagarPedido_ = true;
-        CKT_ClearClockingRecord(terminal_, 0, 0);
+        // The answer changes nothing of how the run ends, but the journal must not call an erase
+        // the library never confirmed the same as one it did: those records come again.
+        respostaDoApagar_ = CKT_ClearClockingRecord(terminal_, 0, 0);
+        if (*respostaDoApagar_ == 0) desfecho_ = Desfecho::ApagarNaoConfirmado;
     } else {
         desfecho_ = vista_.PararPedido() ? Desfecho::Cancelada : Desfecho::SemResposta;
     }
@@ -199,13 +204,17 @@ bool ColetaDeBatidas::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
             const void* nul = std::memchr(texto.data(), '\0', texto.size());
             const qsizetype tamanho =
                 nul ? static_cast<const char*>(nul) - texto.data() : qsizetype(texto.size());
-            Falha(QStringLiteral("%1 (\"%2\", %3 %4). %5 %6")
-                      .arg(Traduz(QStringLiteral(
-                               "O equipamento enviou uma batida com data e hora ilegíveis")),
-                           DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+            const QString ilegivel =
+                Traduz(QStringLiteral("O equipamento enviou uma batida com data e hora ilegíveis"));
+            const QString fim = QStringLiteral("%1 %2").arg(
+                Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado());
+            // The box shows the record, for whoever fixes the terminal; the journal only that
+            // there was one.
+            Falha(QStringLiteral("%1 (\"%2\", %3 %4). %5")
+                      .arg(ilegivel, DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
                            Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
-                           Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado()),
-                  Desfecho::ErroData);
+                           fim),
+                  Desfecho::ErroData, QStringLiteral("%1. %2").arg(ilegivel, fim));
             return false;
         }
         if (!GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada)) {
@@ -254,9 +263,10 @@ void ColetaDeBatidas::ProcessaEventosACadaQuadro() {
     }
 }
 
-void ColetaDeBatidas::Falha(const QString& falha, Desfecho desfecho) {
+void ColetaDeBatidas::Falha(const QString& falha, Desfecho desfecho, const QString& paraODiario) {
     falha_ = falha;
     desfecho_ = desfecho;
+    paraODiario_ = paraODiario;
 }
 
 bool ColetaDeBatidas::FaltouEntregar() const { return totalInformado_ > gravados_; }

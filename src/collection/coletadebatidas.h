@@ -61,14 +61,20 @@ public:
     /// itself: every line is then on disk, and the report says the terminal may not have erased.
     std::optional<QString> RecebeBatidas(const QString& arquivo, qint32 terminal);
 
-    /// How the last run ended, for the journal: ok (complete), sem-resposta (failed start or
-    /// poll), cancelada (the operator), or the kind of its report.
+    /// How the last run ended, for the journal: ok (complete, the erase confirmed),
+    /// apagar-nao-confirmado (complete, the library did not confirm the erase), sem-resposta
+    /// (failed start or poll), cancelada (the operator), or the kind of its report.
     ::Desfecho DesfechoDaColeta() const { return desfecho_; }
     /// What the last run did: records received from the terminal, lines written, whether the
-    /// terminal was asked to erase, the terminal's announced total.
+    /// terminal was asked to erase, the terminal's announced total, the library's answer to the
+    /// erase request.
     FatosDaColeta FatosDaExecucao() const {
-        return {recebidos_, gravados_, apagarPedido_, totalInformado_};
+        return {recebidos_, gravados_, apagarPedido_, totalInformado_, respostaDoApagar_};
     }
+
+    /// The last run's report as the journal keeps it, when it differs from the operator's: without
+    /// the record a person clocked. Empty: the same as the report.
+    QString RelatoParaODiario() const { return paraODiario_; }
 
 private:
     enum class FimDaBaixa { Completo, Interrompido, Falhou };
@@ -80,8 +86,9 @@ private:
     bool RecebeLote(std::uintptr_t ponteiro, qint32 quantidade);
     /// Adds the line of one clocking to the export file. False, the failure noted, when it cannot.
     bool GravaBatida(qint32 pessoa, const MomentoDaBatida& momento, char marcador);
-    /// Notes the failure that stops the run and its kind.
-    void Falha(const QString& falha, ::Desfecho desfecho);
+    /// Notes the failure that stops the run and its kind, and the report for the journal when the
+    /// operator's tells of a person's record.
+    void Falha(const QString& falha, ::Desfecho desfecho, const QString& paraODiario = {});
     void ProcessaEventosACadaQuadro();
     /// Whether a poll announced more records than the run wrote: the terminal then keeps them
     /// all. Fewer announced than delivered is no reason to keep them: every one delivered is in
@@ -102,7 +109,9 @@ private:
     qint32 gravados_ = 0;
     qint32 recebidos_ = 0;
     bool apagarPedido_ = false;
+    std::optional<qint32> respostaDoApagar_;
     ::Desfecho desfecho_ = ::Desfecho::Ok;
     qint32 totalInformado_ = 0;  // the last total above 0 that a poll reported
     std::optional<QString> falha_;
+    QString paraODiario_;
 };

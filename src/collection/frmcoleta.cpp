@@ -91,7 +91,7 @@ void frmCOLETA::RecebeBatidas() {
     frmCONFIG::Descarrega();
     DiarioAnotaColeta(coleta.FatosDaExecucao());
     if (falha) {
-        RelataErro(*falha, coleta.DesfechoDaColeta());
+        RelataErro(*falha, coleta.DesfechoDaColeta(), coleta.RelatoParaODiario());
     }
     DiarioAnotaDesfecho(coleta.DesfechoDaColeta());
     EncerraPrograma(0);

@@ -4,8 +4,12 @@ QString PalavraDoDesfecho(Desfecho desfecho) {
     switch (desfecho) {
         case Desfecho::Ok:
             return QStringLiteral("ok");
+        case Desfecho::ApagarNaoConfirmado:
+            return QStringLiteral("apagar-nao-confirmado");
         case Desfecho::SemResposta:
             return QStringLiteral("sem-resposta");
+        case Desfecho::EnvioInterrompido:
+            return QStringLiteral("envio-interrompido");
         case Desfecho::Cancelada:
             return QStringLiteral("cancelada");
         case Desfecho::ErroArquivo:

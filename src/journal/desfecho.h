@@ -7,7 +7,9 @@
 /// How a run ended; each has its fixed word in the journal (PalavraDoDesfecho).
 enum class Desfecho {
     Ok,                    // ok: the run did its whole work
+    ApagarNaoConfirmado,   // apagar-nao-confirmado: all written, the erase request not confirmed
     SemResposta,           // sem-resposta: the terminal was not reached or stopped answering
+    EnvioInterrompido,     // envio-interrompido: the window closed between a push's date and time
     Cancelada,             // cancelada: the operator stopped or left it
     ErroArquivo,           // erro-arquivo: registros.txt could not be opened or written, or changed
     ErroTrava,             // erro-trava: another program held registros.txt's lock too long

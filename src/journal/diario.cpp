@@ -30,7 +30,7 @@ const QStringList kColunas = {
     QStringLiteral("versao"),
     QStringLiteral("desfecho"),
     QStringLiteral("status"),
-    QStringLiteral("duracao_s"),
+    QStringLiteral("duracao_ms"),
     QStringLiteral("mensagem_numero"),
     QStringLiteral("mensagem"),
     QStringLiteral("recebidas"),
@@ -42,7 +42,11 @@ const QStringList kColunas = {
     QStringLiteral("ultimo_enviado"),
     QStringLiteral("tipo"),
     QStringLiteral("endereco"),
+    QStringLiteral("apagar_resposta"),
 };
+
+// The file starts with the byte order mark, by which a spreadsheet knows the text is UTF-8.
+constexpr char kMarcaDeOrdem[] = "\xEF\xBB\xBF";
 
 struct Execucao {
     bool iniciada = false;
@@ -54,7 +58,7 @@ struct Execucao {
     Desfecho desfecho = Desfecho::Ok;
     std::optional<FatosDaColeta> coleta;
     std::optional<FatosDoEnvio> envio;
-    std::optional<FatosDasConfiguracoes> configuracoes;
+    std::optional<FatosDaLigacao> ligacao;
 };
 
 // Kept apart from the run, which a test forgets between runs: the journal stays where it was.
@@ -85,12 +89,16 @@ QString Momento(const QDateTime& quando) {
                .arg(minutos % 60, 2, 10, QLatin1Char('0'));
 }
 
-// No field may hold the separator or a line end: each becomes a blank, as does every other
-// control character.
+// No field may hold the separator or anything a reader takes for a line end: every control
+// character (C0, DEL, C1 with NEL among them) and the line and paragraph separators become blanks.
 QString Campo(const QString& texto, qsizetype maximo = kMaximoDeUmTexto) {
     QString campo = texto.left(maximo);
     for (QChar& c : campo) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+        const QChar::Category categoria = c.category();
+        if (categoria == QChar::Other_Control || categoria == QChar::Separator_Line ||
+            categoria == QChar::Separator_Paragraph) {
+            c = u' ';
+        }
     }
     return campo;
 }
@@ -126,13 +134,19 @@ void Acrescenta(const QByteArray& linha) {
             continue;
         }
         if (tamanho + linha.size() > 2 * limite && tamanho > 0) return;
-        // A new file starts with the names of the columns, for a spreadsheet.
-        const QByteArray cabecalho =
-            tamanho == 0 ? kColunas.join(u'\t').toUtf8() + "\r\n" : QByteArray();
+        // A new file starts with the names of the columns, for a spreadsheet. A run that died in
+        // the middle of its line left a piece: it is ended first, so that the line written now
+        // stays a line of its own.
+        QByteArray antes;
+        if (tamanho == 0) {
+            antes = kMarcaDeOrdem + kColunas.join(u'\t').toUtf8() + "\r\n";
+        } else if (arquivo.UltimoByte() != '\n') {
+            antes = "\r\n";
+        }
+        const QByteArray bytes = antes + linha;
         // The lock is held: nobody else wrote after `tamanho`, and a write that fails halfway is
-        // cut back there, so the file keeps ending with a whole line.
-        if (!arquivo.Escreve(cabecalho.constData(), std::size_t(cabecalho.size()), &erro) ||
-            !arquivo.Escreve(linha.constData(), std::size_t(linha.size()), &erro)) {
+        // cut back there, so the file keeps ending as it did.
+        if (!arquivo.Escreve(bytes.constData(), std::size_t(bytes.size()), &erro)) {
             arquivo.Corta(tamanho, &erro);
         }
         return;
@@ -177,9 +191,7 @@ void DiarioRegistraInicio(const QString& pasta, const QString& terminal, const Q
 void DiarioAnotaDesfecho(Desfecho desfecho) { execucao().desfecho = desfecho; }
 void DiarioAnotaColeta(const FatosDaColeta& fatos) { execucao().coleta = fatos; }
 void DiarioAnotaEnvio(const FatosDoEnvio& fatos) { execucao().envio = fatos; }
-void DiarioAnotaConfiguracoes(const FatosDasConfiguracoes& fatos) {
-    execucao().configuracoes = fatos;
-}
+void DiarioAnotaLigacao(const FatosDaLigacao& fatos) { execucao().ligacao = fatos; }
 
 void DiarioRegistraFim(int status, const QString& relato) {
     Execucao& e = execucao();
@@ -187,8 +199,9 @@ void DiarioRegistraFim(int status, const QString& relato) {
     e.encerrada = true;
     QStringList campos = Comeco(QStringLiteral("fim"));
     const int numero = !relato.isEmpty() && numerador() ? numerador()(relato) : 0;
+    // Whole milliseconds: no decimal mark for a spreadsheet in another language to misread.
     campos << PalavraDoDesfecho(e.desfecho) << QString::number(status)
-           << QString::number(double(e.duracao.elapsed()) / 1000.0, 'f', 3)
+           << QString::number(e.duracao.elapsed())
            << (numero > 0 ? QString::number(numero) : QString()) << Campo(relato);
     if (e.coleta) {
         campos << QString::number(e.coleta->recebidas) << QString::number(e.coleta->gravadas)
@@ -198,15 +211,23 @@ void DiarioRegistraFim(int status, const QString& relato) {
         campos << QString() << QString() << QString() << QString();
     }
     if (e.envio) {
-        campos << QString::number(e.envio->envios) << QString::number(e.envio->aceitos)
-               << (e.envio->ultimoEnviado.isValid() ? Momento(e.envio->ultimoEnviado) : QString());
+        // A push cut short leaves the date the terminal took, without a time.
+        const QString ultimo = e.envio->soAData.isValid() ? e.envio->soAData.toString(Qt::ISODate)
+                               : e.envio->ultimoEnviado.isValid() ? Momento(e.envio->ultimoEnviado)
+                                                                  : QString();
+        campos << QString::number(e.envio->envios) << QString::number(e.envio->aceitos) << ultimo;
     } else {
         campos << QString() << QString() << QString();
     }
-    if (e.configuracoes && e.configuracoes->salvas) {
-        campos << Campo(e.configuracoes->tipo, kMaximoDoArgumento)
-               << Campo(e.configuracoes->endereco, kMaximoDoArgumento);
+    if (e.ligacao) {
+        campos << Campo(e.ligacao->tipo, kMaximoDoArgumento)
+               << Campo(e.ligacao->endereco, kMaximoDoArgumento);
+    } else {
+        campos << QString() << QString();
     }
+    campos << (e.coleta && e.coleta->respostaDoApagar
+                   ? QString::number(*e.coleta->respostaDoApagar)
+                   : QString());
     EscreveLinha(campos);
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "journal/desfecho.h"
 
@@ -23,28 +24,31 @@ struct FatosDaColeta {
     qint64 gravadas = 0;         // lines written to registros.txt
     bool apagarPedido = false;   // whether the terminal was asked to erase them
     qint32 totalDoTerminal = 0;  // the terminal's announced total (0: it announced none)
+    std::optional<qint32> respostaDoApagar;  // the library's answer to the erase request
 };
 
 /// What a clock push window did.
 struct FatosDoEnvio {
     int envios = 0;           // pushes made
     int aceitos = 0;          // pushes whose date and time the terminal took
-    QDateTime ultimoEnviado;  // the last date and time sent (invalid: none)
+    QDateTime ultimoEnviado;  // the last date and time the terminal took (invalid: none)
+    QDate soAData;            // a push cut short: the date the terminal took without its time
 };
 
-/// What the settings window did.
-struct FatosDasConfiguracoes {
-    bool salvas = false;
+/// How the run reaches the terminal: what the settings window saved, or what a collection or a
+/// clock push registered the terminal with.
+struct FatosDaLigacao {
     QString tipo;      // "TCP-IP" or "Serial"
     QString endereco;  // the IP address, or the COM port number
 };
 
-/// The size past which the journal is renamed to comunicador.log.1: 8 MiB, about 40,000 runs
-/// (two lines of about 200 bytes each), which is more than 30 days of 5 terminals collected every
-/// 10 minutes (21,600 runs). COMUNICADOR_DIARIO_LIMITE (bytes) sets a smaller one, for tests.
+/// The size past which the journal is renamed to comunicador.log.1: 8 MiB (docs/files.md says how
+/// many runs that holds). COMUNICADOR_DIARIO_LIMITE (bytes) sets a smaller one, for tests.
 inline constexpr qint64 kLimiteDoDiario = 8 * 1024 * 1024;
-/// How long a line waits for the lock of the runs writing beside it.
-inline constexpr int kEsperaPelaTravaMs = 200;
+/// How long a line waits at most for the lock of the runs writing beside it: long enough for a
+/// crowd of runs started at once on a busy machine, whose holder of the lock may wait that long
+/// for a processor, and still short beside a run.
+inline constexpr int kEsperaPelaTravaMs = 2000;
 
 /// The journal's file and the one it rotates to, in the folder the last start was given.
 QString CaminhoDoDiario();
@@ -59,11 +63,12 @@ void DiarioRegistraInicio(const QString& pasta, const QString& terminal, const Q
 void DiarioAnotaDesfecho(Desfecho desfecho);
 void DiarioAnotaColeta(const FatosDaColeta& fatos);
 void DiarioAnotaEnvio(const FatosDoEnvio& fatos);
-void DiarioAnotaConfiguracoes(const FatosDasConfiguracoes& fatos);
+void DiarioAnotaLigacao(const FatosDaLigacao& fatos);
 
-/// Writes the end line with exit status `status` and, for an error report, its text as shown.
-/// Only the first call of a run writes; later ones do nothing. Nothing when no start was
-/// registered (a test that runs a window alone).
+/// Writes the end line with exit status `status` and, for an error report, its text: as shown,
+/// or as `relato` gives it without what the box shows of a person's records. Only the first call
+/// of a run writes; later ones do nothing. Nothing when no start was registered (a test that runs
+/// a window alone).
 void DiarioRegistraFim(int status, const QString& relato = {});
 
 /// Sets how the catalogue number of a report's first piece is found (the translation sets it:

@@ -12,7 +12,8 @@ struct MarcasNumericas {
     QString agrupamento;
 };
 
-/// Windows: the user's decimal and grouping marks from the regional settings (GetLocaleInfoEx),
-/// "," and "." under Brazilian Portuguese. Elsewhere "." and no grouping mark, the form the main
-/// application writes. Never fails: marks the system cannot give fall back to that form.
+/// The user's decimal and grouping marks: on Windows from the regional settings
+/// (GetLocaleInfoEx), elsewhere from the numeric locale the environment names (LC_ALL, LC_NUMERIC,
+/// LANG); "," and "." under Brazilian Portuguese. Never fails: marks the system cannot give fall
+/// back to "." and no grouping mark, the form the main application writes.
 MarcasNumericas MarcasNumericasDoSistema();

@@ -29,9 +29,9 @@ void EncerraPrograma(int status) {
     std::_Exit(status);
 }
 
-void RelataErro(const QString& texto, Desfecho desfecho) {
+void RelataErro(const QString& texto, Desfecho desfecho, const QString& paraODiario) {
     DiarioAnotaDesfecho(desfecho);
-    DiarioRegistraFim(1, texto);
+    DiarioRegistraFim(1, paraODiario.isEmpty() ? texto : paraODiario);
     std::fprintf(stderr, "comunicador: %s\n", texto.toLocal8Bit().constData());
     MostraMensagem(texto, Icone::Erro);
     EncerraPrograma(1);

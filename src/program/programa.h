@@ -29,8 +29,10 @@ struct ProgramaEncerrado {
 /// ProgramaEncerrado). An empty function restores the real end.
 void DefineFimDoPrograma(std::function<void(int)> fim);
 
-/// An unhandled failure: the journal's end line with `desfecho` and `texto`, a critical message box
-/// with `texto` (already in the program's language), one line on standard error, then the end of
-/// the program with a non-zero status. The end line comes first: a box nobody closes must not
-/// hold it back.
-[[noreturn]] void RelataErro(const QString& texto, Desfecho desfecho = Desfecho::Erro);
+/// An unhandled failure: the journal's end line with `desfecho` and `texto` (or `paraODiario`,
+/// when given: the text without the data of a person's records that the box shows), a critical
+/// message box with `texto` (already in the program's language), one line on standard error, then
+/// the end of the program with a non-zero status. The end line comes first: a box nobody closes
+/// must not hold it back.
+[[noreturn]] void RelataErro(const QString& texto, Desfecho desfecho = Desfecho::Erro,
+                             const QString& paraODiario = {});

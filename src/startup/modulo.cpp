@@ -50,11 +50,19 @@ QString PastaDoPrograma(const QString& pastaDoExecutavel) {
     return pasta;
 }
 
-void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
+QStringList ComecaAExecucao(const QString& pastaDoExecutavel, const QString& argumentos) {
     CaminhoApp = PastaDoPrograma(pastaDoExecutavel);
     const QStringList pecas = Split(argumentos, QStringLiteral(" "));
     // As soon as the arguments are read, before anything can end the run.
     DiarioRegistraInicio(CaminhoApp, pecas.value(0), pecas.value(1));
+    return pecas;
+}
+
+void Main(const QString& pastaDoExecutavel, const QString& argumentos) {
+    Despacha(ComecaAExecucao(pastaDoExecutavel, argumentos));
+}
+
+void Despacha(const QStringList& pecas) {
     // Every window and message box carries it, the error reports included, from the first frame
     // the program shows on, so that handing the drawings to the window system never delays that
     // frame. On Windows the program file's own icon stands in until then.
@@ -119,6 +127,9 @@ bool HaJanelaAberta() {
 int ProgramaPrincipal(int argc, char* argv[]) {
     // The arguments exactly as the main application gave them.
     const QString argumentos = TextoDosArgumentos(argc, argv);
+    // Before Qt starts, which ends the process itself when it finds no display or no display
+    // plugin: every run that got this far leaves at least its start line.
+    const QStringList pecas = ComecaAExecucao(PastaDoExecutavel(), argumentos);
 
     // Qt reads options of its own among its arguments ("-platform nada" ends the process when no
     // such platform exists), but every argument here is the main application's: Qt gets the
@@ -131,7 +142,7 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     QApplication::setStyle(EstiloDosControles::DoPrograma());
     // Only for the checks of the windows at several display scales; unset, it does nothing.
     RegistraLeiauteSePedido();
-    Main(PastaDoExecutavel(), argumentos);
+    Despacha(pecas);
     if (!HaJanelaAberta()) {
         return 0;
     }

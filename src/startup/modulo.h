@@ -3,6 +3,7 @@
 // window of the requested operation.
 
 #include <QString>
+#include <QStringList>
 
 /// Runs the program: builds the application (given the program's name alone: the arguments are
 /// never Qt's options), runs Main with the executable's folder and the command line's argument
@@ -14,8 +15,12 @@ int ProgramaPrincipal(int argc, char* argv[]);
 /// The program folder for the executable's folder: in native separators, ending with one.
 QString PastaDoPrograma(const QString& pastaDoExecutavel);
 
-/// The startup, in the order the main application relies on: sets CaminhoApp, cuts the argument
-/// text at single blanks, writes the journal's start line (the first two pieces as given), checks
+/// The startup's first steps, which nothing can make fail and which need no application: sets
+/// CaminhoApp, cuts the argument text at single blanks, writes the journal's start line (the first
+/// two pieces as given). The pieces.
+QStringList ComecaAExecucao(const QString& pastaDoExecutavel, const QString& argumentos);
+
+/// The startup, in the order the main application relies on: ComecaAExecucao, then checks
 /// the ANSI code page's converter (the error report names the code page when the platform lacks
 /// it), reads the language (so every message below is already translated), then:
 /// - fewer than two pieces: the error report with Traduz("Faltou parâmetros") (critical box, one
@@ -26,6 +31,9 @@ QString PastaDoPrograma(const QString& pastaDoExecutavel);
 ///   that opens nothing, the journal's end line (operacao-desconhecida, status 0).
 /// Further pieces are ignored.
 void Main(const QString& pastaDoExecutavel, const QString& argumentos);
+
+/// Main after ComecaAExecucao, from the code page's check on, with the pieces it gave.
+void Despacha(const QStringList& pecas);
 
 /// Opens the window of an operation code, matched without regard to letter case: "CONF" the
 /// settings window, "ENV" the clock push window, "COL" the collection window. Any other code

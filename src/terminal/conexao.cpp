@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "journal/diario.h"
 #include "platform/arquivotexto.h"
 #include "program/eventos.h"
 #include "program/programa.h"
@@ -14,7 +15,11 @@ constexpr float kPausaDepoisDoRegistro = 0.5f;
 }  // namespace
 
 void Conecta(qint32 terminal, const Configuracoes& configuracoes) {
-    if (configuracoes.tipo == TipoSerial) {
+    // Where the run tried, for whoever reads why it found no terminal.
+    const bool serial = configuracoes.tipo == TipoSerial;
+    DiarioAnotaLigacao({serial ? QStringLiteral("Serial") : QStringLiteral("TCP-IP"),
+                        serial ? configuracoes.porta : configuracoes.ip});
+    if (serial) {
         const std::optional<qint32> porta = NumeroDaPorta(configuracoes.porta);
         if (!porta) {
             RelataErro(

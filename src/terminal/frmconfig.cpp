@@ -159,8 +159,8 @@ void frmCONFIG::cmdCONCLUIR_Click() {
     // The run is over once the file is saved: the box below may wait for nobody.
     const Configuracoes valores = Valores();
     const bool tcpIp = valores.tipo == TipoTcpIp;
-    DiarioAnotaConfiguracoes({true, tcpIp ? QStringLiteral("TCP-IP") : QStringLiteral("Serial"),
-                              tcpIp ? valores.ip : valores.porta});
+    DiarioAnotaLigacao({tcpIp ? QStringLiteral("TCP-IP") : QStringLiteral("Serial"),
+                        tcpIp ? valores.ip : valores.porta});
     DiarioRegistraFim(0);
     MostraMensagem(Traduz(QStringLiteral("As configurações foram salvas com êxito")),
                    Icone::Informacao);

@@ -83,8 +83,8 @@ TEST_P(DiarioDoPrograma, UmInicioEUmFim) {
     std::string erro;
     ASSERT_TRUE(LinhasDoDiario(&linhas, &erro)) << erro;
     ASSERT_EQ(linhas.size(), 2u);
-    ASSERT_EQ(linhas[0].size(), 20u);
-    ASSERT_EQ(linhas[1].size(), 20u);
+    ASSERT_EQ(linhas[0].size(), 21u);
+    ASSERT_EQ(linhas[1].size(), 21u);
     EXPECT_EQ(std::vector<std::string>(linhas[0].begin() + 2, linhas[0].begin() + 6),
               (std::vector<std::string>{"inicio", "12", "COL", "1.0"}));
     EXPECT_EQ(std::vector<std::string>(linhas[1].begin() + 2, linhas[1].begin() + 6),

@@ -424,7 +424,7 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
     std::map<std::string, std::vector<std::string>> eventos;  // per run: its events
     std::map<std::string, int> execucoes;                     // per terminal: its runs
     for (const auto& campos : diario) {
-        ASSERT_EQ(campos.size(), 20u);
+        ASSERT_EQ(campos.size(), 21u);
         eventos[campos[1]].push_back(campos[2]);
         if (campos[2] == "inicio") ++execucoes[campos[3]];
         if (campos[2] == "fim") {

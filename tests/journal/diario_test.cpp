@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -51,8 +52,11 @@ enum Coluna {
     kUltimo,
     kTipo,
     kEndereco,
+    kRespostaDoApagar,
     kColunas
 };
+
+constexpr char kMarcaDeOrdem[] = "\xEF\xBB\xBF";
 
 template <typename Janela>
 Janela* JanelaAberta() {
@@ -92,11 +96,14 @@ protected:
         frmCONFIG::Descarrega();
     }
 
-    /// The journal's lines, each cut into its fields; the columns' names first.
+    /// The journal's lines, each cut into its fields; the columns' names first, after the byte
+    /// order mark that starts the file.
     std::vector<QStringList> LinhasDoDiario() const {
-        const QByteArray bytes = LeBytes(CaminhoDoDiario());
+        QByteArray bytes = LeBytes(CaminhoDoDiario());
         std::vector<QStringList> linhas;
         if (bytes.isEmpty() || bytes == "(no file)") return linhas;
+        EXPECT_TRUE(bytes.startsWith(kMarcaDeOrdem));
+        if (bytes.startsWith(kMarcaDeOrdem)) bytes.remove(0, 3);
         EXPECT_TRUE(bytes.endsWith("\r\n"));
         for (const QByteArray& linha : bytes.chopped(1).split('\n')) {
             EXPECT_TRUE(linha.endsWith('\r'));
@@ -174,7 +181,22 @@ const Caso kCasos[] = {
       {kGravadas, "5"},
       {kApagar, "sim"},
       {kTotal, "5"},
-      {kEnvios, ""}}},
+      {kEnvios, ""},
+      {kTipo, "TCP-IP"},
+      {kRespostaDoApagar, "1"}}},
+    {"apagar_nao_confirmado",
+     "12 COL",
+     [](auto&, auto& falso) {
+         falso.registros = Registros(5);
+         falso.falham = {"CKT_ClearClockingRecord"};
+     },
+     Coleta,
+     {{kDesfecho, "apagar-nao-confirmado"},
+      {kStatus, "0"},
+      {kMensagem, ""},
+      {kGravadas, "5"},
+      {kApagar, "sim"},
+      {kRespostaDoApagar, "0"}}},
     {"terminal_nao_responde",
      "12 COL",
      [](auto&, auto& falso) { falso.falham = {"CKT_GetClockingRecordEx"}; },
@@ -230,6 +252,10 @@ const Caso kCasos[] = {
      {{kDesfecho, "erro-data"},
       {kStatus, "1"},
       {kNumero, "6708"},
+      // Without the record the box shows: its date and the person who clocked.
+      {kMensagem,
+       "O equipamento enviou uma batida com data e hora ilegíveis. A coleta foi interrompida. "
+       "Nenhuma batida foi apagada do equipamento."},
       {kRecebidas, "2"},
       {kGravadas, "1"},
       {kApagar, "nao"}}},
@@ -297,7 +323,27 @@ const Caso kCasos[] = {
      "12 ENV",
      kNada,
      EnviaUmaVezEFecha,
-     {{kDesfecho, "ok"}, {kStatus, "0"}, {kEnvios, "1"}, {kAceitos, "1"}, {kRecebidas, ""}}},
+     {{kDesfecho, "ok"},
+      {kStatus, "0"},
+      {kEnvios, "1"},
+      {kAceitos, "1"},
+      {kRecebidas, ""},
+      {kTipo, "TCP-IP"}}},
+    {"envio_interrompido",
+     "12 ENV",
+     [](auto&, auto& falso) {
+         // The operator closes the window in the pause after the date: the program ends before
+         // the time goes.
+         falso.aoChamar = [](const std::string& chamada) {
+             if (chamada.rfind("CKT_SetDeviceTime", 0) == 0) EncerraPrograma(0);
+         };
+     },
+     [](auto&, auto&) { JanelaAberta<frmENVIO>()->lnkDATA_HORA_Click(); },
+     {{kDesfecho, "envio-interrompido"},
+      {kStatus, "0"},
+      {kEnvios, "1"},
+      {kAceitos, "0"},
+      {kUltimo, QDate::currentDate().toString(Qt::ISODate)}}},
     {"envio_recusado",
      "12 ENV",
      [](auto&, auto& falso) { falso.falham = {"CKT_SetDeviceDate"}; },
@@ -365,10 +411,11 @@ TEST_P(CadaDesfecho, DeixaInicioEFimComOsCamposDoFim) {
     }
     // Without a window the startup returns, and the program with status 0.
     EXPECT_EQ(fim[kStatus], QString::number(status.value_or(0)));
+    // Whole milliseconds, which no decimal mark can misread.
     bool certo = false;
-    EXPECT_GE(fim[kDuracao].toDouble(&certo), 0.0);
+    EXPECT_GE(fim[kDuracao].toLongLong(&certo), 0);
     EXPECT_TRUE(certo) << fim[kDuracao].toStdString();
-    if (fim[kStatus] == "1") {
+    if (fim[kStatus] == "1" && !caso.esperados.count(kMensagem)) {
         // The report as shown, in one line.
         ASSERT_FALSE(mensagens_.empty());
         QString mostrado = mensagens_.back().texto;
@@ -427,6 +474,50 @@ TEST_F(DiarioDasExecucoes, DiarioQueNaoSeGravaNaoMudaNada) {
     EXPECT_EQ(Inicia(QStringLiteral("12")), 1);
     EXPECT_TRUE(QFileInfo(CaminhoDoDiario()).isDir());
     EXPECT_EQ(mensagens_.size(), 1u);
+}
+
+// Whatever a reader takes for the end of a line (Python's splitlines among them) becomes a blank:
+// a field of the journal can never begin a line of its own.
+TEST_F(DiarioDasExecucoes, NenhumCampoQuebraALinha) {
+    const QString separadores[] = {
+        QStringLiteral("\t"),     QStringLiteral("\n"),     QStringLiteral("\r"),
+        QStringLiteral("\x0b"),   QStringLiteral("\x0c"),   QStringLiteral("\x1c"),
+        QStringLiteral("\x1e"),   QStringLiteral("\x7f"),   QString(QChar(0x85)),
+        QString(QChar(0x9f)),     QString(QChar(0x2028)),  QString(QChar(0x2029)),
+    };
+    QString operacao = QStringLiteral("XYZ");
+    for (const QString& separador : separadores) operacao += separador + QStringLiteral("momento");
+    ASSERT_FALSE(Inicia(QStringLiteral("12 ") + operacao).has_value());
+    const auto linhas = LinhasDoDiario();
+    ASSERT_EQ(linhas.size(), 3u);
+    QString esperado = QStringLiteral("XYZ");
+    for (int i = 0; i < int(std::size(separadores)); ++i) esperado += QStringLiteral(" momento");
+    EXPECT_EQ(linhas[1].value(kOperacao), esperado.left(64));
+    EXPECT_EQ(linhas[2].value(kOperacao), esperado.left(64));
+    for (const QChar c : QString::fromUtf8(LeBytes(CaminhoDoDiario()))) {
+        if (c == u'\r' || c == u'\n' || c == u'\t') continue;
+        EXPECT_NE(c.category(), QChar::Other_Control) << "U+" << std::hex << int(c.unicode());
+        EXPECT_NE(c.category(), QChar::Separator_Line) << "U+" << std::hex << int(c.unicode());
+        EXPECT_NE(c.category(), QChar::Separator_Paragraph) << "U+" << std::hex << int(c.unicode());
+    }
+}
+
+// A run that died in the middle of its line left a piece: the next run's line starts a line of
+// its own, and the piece stays a line by itself.
+TEST_F(DiarioDasExecucoes, PedacoDeLinhaEncerradoAntesDaProxima) {
+    ASSERT_FALSE(Inicia(QStringLiteral("12 XYZ")).has_value());
+    QFile diario(CaminhoDoDiario());
+    ASSERT_TRUE(diario.open(QIODevice::Append));
+    diario.write("2027-01-05T08:00:00-03:00\t123-20270105T080000000\tini");
+    diario.close();
+    DiarioEsqueceExecucao();
+    ASSERT_FALSE(Inicia(QStringLiteral("13 XYZ")).has_value());
+    const auto linhas = LinhasDoDiario();
+    ASSERT_EQ(linhas.size(), 6u);
+    EXPECT_EQ(linhas[3].size(), 3);
+    EXPECT_EQ(linhas[4].value(kEvento), "inicio");
+    EXPECT_EQ(linhas[4].value(kTerminalDado), "13");
+    EXPECT_EQ(linhas[5].value(kEvento), "fim");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // A disk that fills up, for the tests of writes that fail: the system's limit on the size of the
 // files a process writes. A write that would cross it is cut short there, the next one fails
-// (EFBIG), as on a disk that has no more room; the signal the system sends with the failure is
-// ignored, as a program on a full disk gets none. Windows has no such limit
+// (EFBIG), as on a disk that has no more room. In this process the signal the system sends with
+// the failure is ignored, as the program's main ignores it (a test in process never runs that
+// main); a program started with ComLimiteDeTamanho gets the signal at its default. Windows has no such limit
 // (limite_de_tamanho_posix.cpp, _windows.cpp).
 
 #include <QStringList>
@@ -29,10 +30,11 @@ private:
 };
 
 /// The same limit for a program started with these words before it (ProgramaReal::Executa's
-/// `antes`): the shell ignores the signal, which the program keeps, and sets the limit, in the
-/// 512-byte blocks of the POSIX shell (`bytes` a multiple of 512).
+/// `antes`), set as a shell or a service sets it: the limit alone, in the 512-byte blocks of the
+/// POSIX shell (`bytes` a multiple of 512), the signal left as the system has it, which kills a
+/// program that does not ignore it itself.
 inline QStringList ComLimiteDeTamanho(qint64 bytes) {
-    return {"sh", "-c", "trap '' XFSZ && ulimit -f \"$0\" && exec \"$@\"",
+    return {"sh", "-c", "trap - XFSZ && ulimit -f \"$0\" && exec \"$@\"",
             QString::number(bytes / 512)};
 }
 

@@ -201,8 +201,14 @@ bool ProgramaReal::LinhasDoDiario(std::vector<std::vector<std::string>>* linhas,
     for (const char* nome : {"comunicador.log.1", "comunicador.log"}) {
         QFile arquivo(app_ + nome);
         if (!arquivo.open(QIODevice::ReadOnly)) continue;
-        const QByteArray bytes = arquivo.readAll();
+        QByteArray bytes = arquivo.readAll();
         if (bytes.isEmpty()) continue;
+        // The byte order mark that starts the file, for spreadsheets.
+        if (!bytes.startsWith("\xEF\xBB\xBF")) {
+            *erro = std::string(nome) + " does not start with its byte order mark";
+            return false;
+        }
+        bytes.remove(0, 3);
         if (!bytes.endsWith("\r\n")) {
             *erro = std::string(nome) + " ends inside a line";
             return false;

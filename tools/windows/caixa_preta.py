@@ -311,9 +311,9 @@ def confere_relatorio(mundo, texto, limite=MOSTRA):
 
 # The journal of runs (docs/files.md): its columns, and the end line of the one run of a check.
 COLUNAS_DO_DIARIO = ["momento", "execucao", "evento", "terminal", "operacao", "versao", "desfecho",
-                     "status", "duracao_s", "mensagem_numero", "mensagem", "recebidas", "gravadas",
+                     "status", "duracao_ms", "mensagem_numero", "mensagem", "recebidas", "gravadas",
                      "apagar_pedido", "total_do_terminal", "envios", "aceitos", "ultimo_enviado",
-                     "tipo", "endereco"]
+                     "tipo", "endereco", "apagar_resposta"]
 
 
 def fim_no_diario(mundo, **esperados):
@@ -321,7 +321,8 @@ def fim_no_diario(mundo, **esperados):
     with CR LF; the end line's fields named in `esperados` (by column) hold those values."""
     bytes_ = mundo.le("comunicador.log") or b""
     confere(bytes_.endswith(b"\r\n"), f"comunicador.log ends inside a line: {bytes_[-60:]!r}")
-    linhas = [linha.decode("utf-8").split("\t") for linha in bytes_[:-2].split(b"\r\n")]
+    confere(bytes_.startswith(b"\xef\xbb\xbf"), "comunicador.log does not start with its byte order mark")
+    linhas = [linha.decode("utf-8").split("\t") for linha in bytes_[3:-2].split(b"\r\n")]
     confere(linhas[0] == COLUNAS_DO_DIARIO, f"the journal's first line is {linhas[0]}")
     linhas = linhas[1:]
     confere([linha[2] for linha in linhas] == ["inicio", "fim"] and

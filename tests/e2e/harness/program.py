@@ -66,6 +66,8 @@ class ProgramFolder:
             if not data:
                 continue
             assert data.endswith(b"\r\n"), f"{name} ends inside a line: {data[-40:]!r}"
+            # The byte order mark that starts the file, for spreadsheets.
+            data = data.removeprefix(b"\xef\xbb\xbf")
             for line in data[:-2].split(b"\r\n"):
                 assert b"\n" not in line and b"\r" not in line, f"a broken line in {name}"
                 fields = line.decode("utf-8").split("\t")
@@ -80,7 +82,9 @@ JOURNAL_FILES = ("comunicador.log", "comunicador.log.1")
 
 def _limits_files(size):
     def limit():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        # As a shell or a service sets it: the signal at its default, which the program must
+        # ignore itself.
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
         resource.setrlimit(resource.RLIMIT_FSIZE,
                            (size, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
     return limit
@@ -92,7 +96,8 @@ class Program:
 
     def __init__(self, processes, folder, arguments, env, workdir, file_size_limit=None):
         """`file_size_limit`: the files the program writes stop growing there, as on a disk that
-        fills up (a write beyond fails; the signal the system sends with it is ignored)."""
+        fills up (a write beyond fails; the signal the system sends with it is the program's to
+        ignore)."""
         self.arguments = list(arguments)
         self._stdout_path = os.path.join(workdir, "program-stdout.txt")
         self._stderr_path = os.path.join(workdir, "program-stderr.txt")

@@ -32,9 +32,9 @@ PREVIOUS_RUN = export_lines(sample_records(2), 3)
 RUN_TIMEOUT = 120
 # The journal's columns (docs/files.md).
 JOURNAL_COLUMNS = ["momento", "execucao", "evento", "terminal", "operacao", "versao", "desfecho",
-                   "status", "duracao_s", "mensagem_numero", "mensagem", "recebidas", "gravadas",
+                   "status", "duracao_ms", "mensagem_numero", "mensagem", "recebidas", "gravadas",
                    "apagar_pedido", "total_do_terminal", "envios", "aceitos", "ultimo_enviado",
-                   "tipo", "endereco"]
+                   "tipo", "endereco", "apagar_resposta"]
 
 
 def start_collection(session, link="tcp", language="pt", records=(), batch=None, faults=(),

@@ -1,0 +1,3 @@
+#include "platform/sinais.h"
+
+void RecusaEscritasSemMorrer() {}
