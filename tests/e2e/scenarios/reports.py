@@ -71,7 +71,9 @@ REPORTS = {
         start=lambda session: _collection(session, [BAD_DATE_RECORD]),
         pieces=["O equipamento enviou uma batida com data e hora ilegíveis", "pessoa",
                 "A coleta foi interrompida.", NOTHING_ERASED],
-        names=['"2025-02-30 08:00:00"']),
+        names=['"2025-02-30 08:00:00"'],
+        # The box shows the record; the journal keeps only that there was one.
+        not_in_journal=['"2025-02-30 08:00:00"', f"{BAD_DATE_RECORD[0]}).", "pessoa"]),
     "missing_library": dict(
         outcome="erro-biblioteca",
         start=lambda session: _collection(session, None,
@@ -123,8 +125,16 @@ def error_report(session, report, language):
 
     lines = session.program.stderr().strip().splitlines()
     check(len(lines) == 1, f"the report wrote {len(lines)} lines on stderr: {lines}")
-    check("comunicador: " + end[10] == lines[0],
-          f"the journal's report {end[10]!r} is not the one shown: {lines[0]!r}")
+    kept_out = table.get("not_in_journal")
+    if kept_out is None:
+        check("comunicador: " + end[10] == lines[0],
+              f"the journal's report {end[10]!r} is not the one shown: {lines[0]!r}")
+    else:
+        kept_out = [translation(piece, language) or piece for piece in kept_out]
+        check(not any(piece in end[10] for piece in kept_out),
+              f"the journal's report holds a person's record: {end[10]!r}")
+        check(all(text in end[10] for text in shown if text not in kept_out),
+              f"the journal's report {end[10]!r} lacks a piece of the one shown: {lines[0]!r}")
     check(len(session.folder.journal_lines()) == 2, "the journal grew after the box")
     names = [name(session.platform) if callable(name) else name for name in table["names"]]
     for text in shown + names:
