@@ -2,6 +2,10 @@
 // end of the program throws.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,19 +22,26 @@
 
 namespace {
 
-// The startup is given the program folder itself; it sets CaminhoApp from it.
+// The startup is given the program folder itself; it sets CaminhoApp from it. The terminal number
+// is read in the regional form of the environment (Linux) or of the user's settings (Windows):
+// the cases below are the point's, whatever the environment of the test.
 class LinhaDeComando : public teste::AmbienteDaPasta {
 protected:
     void SetUp() override {
         AmbienteDaPasta::SetUp();
         pasta_ = raiz_.filePath("app");
         NumEquipamento = -999;
+        localAntes_ = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "C.UTF-8");
     }
 
     void TearDown() override {
         FechaJanelas();
+        qputenv("LC_ALL", localAntes_);
         AmbienteDaPasta::TearDown();
     }
+
+    QByteArray localAntes_;
 
     void EscolheIdioma(const QByteArray& codigo) { GravaBytes(CfgLan(), codigo + "\r\n"); }
 
@@ -187,5 +198,35 @@ TEST_F(LinhaDeComando, NumeroInvalidoTerminaAntesDeQualquerJanela) {
         EXPECT_FALSE(HaJanelaAberta());
     }
 }
+
+#ifndef Q_OS_WIN
+// Under Brazilian settings the point groups thousands and the comma is the decimal mark, as the
+// main application's user writes numbers there: "1.000" never names terminal 1.
+TEST_F(LinhaDeComando, NumeroNoFormatoRegionalDoAmbiente) {
+    const locale_t brasileiro = ::newlocale(LC_NUMERIC_MASK, "pt_BR.UTF-8", locale_t(0));
+    if (brasileiro == locale_t(0)) GTEST_SKIP() << "this system lacks the locale pt_BR.UTF-8";
+    ::freelocale(brasileiro);
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    for (const CasoValido& caso : {CasoValido{"1.000 XYZ", 1000}, CasoValido{"12,5 XYZ", 12},
+                                   CasoValido{"13,5 XYZ", 14}, CasoValido{"0012 XYZ", 12},
+                                   CasoValido{"2.147.483.647 XYZ", 2147483647}}) {
+        NumEquipamento = -999;
+        EXPECT_EQ(Inicia(caso.argumentos), -1) << caso.argumentos;
+        EXPECT_EQ(NumEquipamento, caso.equipamento) << caso.argumentos;
+    }
+    for (const char* argumentos : {"1.00 COL", "12.5 COL", "1.0000 COL"}) {
+        mensagens_.clear();
+        NumEquipamento = -999;
+        EXPECT_EQ(Inicia(argumentos), 1) << argumentos;
+        EXPECT_EQ(NumEquipamento, -999) << argumentos;
+        EXPECT_EQ(mensagens_.size(), 1u) << argumentos;
+    }
+    // The plain C locale: the point is the decimal mark and nothing groups.
+    qputenv("LC_ALL", "C.UTF-8");
+    NumEquipamento = -999;
+    EXPECT_EQ(Inicia("1.000 XYZ"), -1);
+    EXPECT_EQ(NumEquipamento, 1);
+}
+#endif
 
 }  // namespace

@@ -29,9 +29,10 @@ LANGUAGES = {
 
 # --- the operator's moves ------------------------------------------------------------------------
 
-def open_settings(session, language="pt", arguments=("12", "CONF"), files=None):
+def open_settings(session, language="pt", arguments=("12", "CONF"), files=None,
+                  file_size_limit=None):
     session.lay_out(LANGUAGES[language]["file"], files)
-    session.start(list(arguments))
+    session.start(list(arguments), file_size_limit=file_size_limit)
     return session.window(LANGUAGES[language]["caption"])
 
 
@@ -184,6 +185,21 @@ def left_without_saving(session, how):
           f"leaving changed the folder: {session.folder.data_files()}")
 
 
+def save_refused_by_size_limit(session):
+    """A file-size limit as a shell or a service sets it, with room for no byte: the save is
+    refused with the error report, the stored settings stay as they were, and the program ends
+    with status 1 (never killed by the limit's signal)."""
+    window = open_settings(session, files={"config012.ini": STORED}, file_size_limit=0)
+    choose_type(session, window, 0)
+    type_into(session, window, "txtIP", "10.1.2.3")
+    click(session, window, "cmdCONCLUIR")
+    session.answer_box("Não foi possível gravar as configurações do equipamento no arquivo",
+                       ERROR, "msg-save-refused-pt")
+    session.expect_end(1)
+    check(session.folder.data_files() == {"config012.ini": STORED},
+          f"the refused save changed the folder: {session.folder.data_files()}")
+
+
 PT_SAVED = b" 0 \r\n192.168.0.10\r\n\r\n"
 
 CASES = [
@@ -214,6 +230,8 @@ CASES = [
          content=b" 1 \r\n\r\n0000000000000003\r\n"),
     Case("both_texts_saved", both_texts_saved),
     Case("cancel_saves_nothing", left_without_saving, how="cancel"),
+    Case("save_refused_by_size_limit", save_refused_by_size_limit, only_on="linux",
+         because="the limit on the size of a process's files has no Windows counterpart"),
     Case("close_button_saves_nothing", left_without_saving, how="close-button"),
     Case("alt_f4_saves_nothing", left_without_saving, how="alt+F4"),
 ]
