@@ -1,13 +1,14 @@
-// janela-nua: the floor of the start-to-first-paint benchmark. A bare Qt window of the given size,
-// shown and left to the event loop: nothing the program does before its first paint (language,
-// catalogue, forms, settings file, terminal library) is here, only what Qt itself needs.
-// Given a TEXT, the window also shows it in a label: the same floor plus what showing any text at
-// all costs (the font database, a font, its glyphs), to tell that share of a window's start apart.
-// Given SIZEs after it (points, a trailing "b" for bold, such as 8.25 or 12b), it shows TEXT once
-// in each of them instead: what a window pays to show text in those fonts, each one a font loaded,
-// shaped and drawn, whatever else the window does. A SIZE=WORDS shows WORDS in that size instead
-// of TEXT: given a window's own texts, what showing them costs, without anything else the window
-// has (its controls, its picture, the program's work).
+// janela-nua: the floors of the start-to-first-paint benchmark. A bare Qt window of the given
+// size, shown and left to the event loop: nothing the program does before its first paint
+// (language, catalogue, forms, settings file, terminal library) is here, only what Qt itself needs.
+// Given a TEXT, the window also shows it in a label: the text floor, the same plus what showing any
+// text at all costs (the font database, a font, its glyphs). Given SIZEs after it (points, a
+// trailing "b" for bold, such as 8.25 or 12b), it shows TEXT once in each of them instead: the
+// fonts floor, what a window pays to show text in those fonts, each one a font loaded, shaped and
+// drawn, whatever else the window does. Given the fonts a window shows its texts in, that is the
+// window's own floor, which its first paint is judged against (bench/mede.py). A SIZE=WORDS shows
+// WORDS in that size instead of TEXT: given a window's own texts, what showing them costs,
+// without anything else the window has (its controls, its picture, the program's work).
 //
 //   janela-nua WIDTH HEIGHT [TEXT [SIZE[=WORDS]...]]
 

@@ -14,6 +14,9 @@
 // (ru_maxrss, the figure /usr/bin/time -v reports), with the processor time it used in all
 // (user and system), which a busy machine inflates less than the time on the clock.
 //
+// bench/mede.py runs it on each window and on janela-nua's floors, in turns, and judges each
+// window's first paint against its fonts floor.
+//
 // Prints one line: "mapa_ms M pintura_ms P pico_kib K cpu_ms C fim exit:N|signal:N", or on
 // failure a line on standard error and exit status 1 (the program ended or the deadline passed
 // with no paint).

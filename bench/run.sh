@@ -2,7 +2,9 @@
 # ./run bench: builds the release preset (the program, the stand-in library, the bridge, the
 # simulator, the library-alone driver and the benchmarks of bench/), runs bench/mede.py and prints
 # its table, also written to build/bench.md. Every figure stands beside a floor measured in the
-# same run, so the table holds on a busy machine.
+# same run, so the table holds on a busy machine: each window's first paint beside its fonts
+# floor (a bare window with a label in each font the window shows its texts in), which its goal
+# is set against. Options go to mede.py: --only paint|translation|collection measures one part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 QPalette PaletaDasJanelas() {
@@ -32,9 +33,9 @@ namespace {
 
 // Verdana where the system has it. Where it has not (Linux, as a rule) its stand-in is named
 // outright: asked for a family it lacks, Qt would look for a substitute at every font it
-// resolves, some millions of instructions at each start. The families installed are looked at
-// as they are: hasFamily would first ask the system for each name's aliases (fontconfig's rules,
-// millions of instructions more), and an alias is no installed family.
+// resolves, at every start. The families installed are looked at as they are: hasFamily would
+// first ask the system for each name's aliases (fontconfig's rules, read and matched at every
+// start), and an alias is no installed family.
 const QStringList& FamiliasDasJanelas() {
     static const QStringList familias = [] {
         const QStringList instaladas = QFontDatabase::families();
@@ -74,7 +75,7 @@ public:
         if (evento->type() == QEvent::Paint) {
             auto* forma = static_cast<QWidget*>(objeto);
             QPainter pintor(forma);
-            DesenhaBorda(&pintor, forma->rect(), Aparencia::kBorda);
+            DesenhaContorno(&pintor, forma->rect(), Aparencia::kBorda, Qt::NoBrush);
         }
         return false;  // the frame paints nothing more of its own
     }
@@ -82,21 +83,33 @@ public:
 
 }  // namespace
 
-void DesenhaBorda(QPainter* pintor, const QRect& retangulo, const QColor& cor) {
-    const QRectF r(retangulo);
+// A rounded border is the pen along the middle of the border, as Qt's own styles draw one, its
+// outside on the rectangle's edge and on the radius. A square one is the band between the
+// rectangle and the rectangle a border's width inside, filled: a pen's joins would leave its
+// corner pixels part covered. The face goes first all the way out, so that no ground shows
+// between it and the band where they share a device pixel.
+void DesenhaContorno(QPainter* pintor, const QRect& retangulo, const QColor& borda,
+                     const QBrush& face, qreal raio) {
+    const qreal espessura = Aparencia::kEspessuraDaBorda;
+    const QRectF fora(retangulo);
     pintor->save();
     pintor->setRenderHint(QPainter::Antialiasing);
-    pintor->setPen(Qt::NoPen);
-    pintor->setBrush(cor);
-    pintor->drawRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1));
-    pintor->drawRect(QRectF(r.right() - 1, r.top(), 1, r.height()));
-    pintor->drawRect(QRectF(r.left(), r.top(), 1, r.height()));
-    pintor->drawRect(QRectF(r.left(), r.top(), r.width(), 1));
+    if (raio > 0) {
+        const qreal meio = espessura / 2;
+        pintor->setPen(QPen(borda, espessura));
+        pintor->setBrush(face);
+        pintor->drawRoundedRect(fora.adjusted(meio, meio, -meio, -meio), raio - meio, raio - meio);
+    } else {
+        if (face.style() != Qt::NoBrush) pintor->fillRect(fora, face);
+        QPainterPath faixa;
+        faixa.addRect(fora);
+        faixa.addRect(fora.adjusted(espessura, espessura, -espessura, -espessura));
+        pintor->fillPath(faixa, borda);
+    }
     pintor->restore();
 }
 
-// A style sheet would say the same, but it sends the frame, and its first paint, through Qt's
-// style sheet machinery: parsed, polished and drawn by rules, before the window's first frame.
+// A QFrame's own box would be drawn in the frame's text colour, which the labels on it take too.
 void PintaComoMoldura(QFrame* forma) {
     QPalette paleta = forma->palette();
     paleta.setColor(QPalette::Window, Aparencia::kFundoDeTexto);

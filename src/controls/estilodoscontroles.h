@@ -1,10 +1,9 @@
 #pragma once
-// How the control library's button, text box and drop-down list are drawn: their faces, borders
-// and the room their texts get, over the platform's own style, which draws the rest (texts, focus
-// marks, the list's arrow and its entries).
-// They looked this way through style sheets before; a style sheet sends a widget, and the window's
-// first frame, through Qt's style sheet machinery, a cost every start paid for two colours and a
-// border. The same pixels come from here at every display scale.
+// How the control library's button, text box and drop-down list are drawn, open list included:
+// their faces, borders, corners, the list's arrow and the room their texts get, from the colours
+// and measures of aparencia.h, with the painter's own shapes (a rounded rectangle, a gradient, a
+// triangle), over the platform's own style, which draws everything else (the button's focus
+// mark among it) and decides how a list opens.
 
 #include <QProxyStyle>
 
@@ -19,14 +18,10 @@ public:
     /// of its own would cost a style change for nothing (a list builds its pop-up list for one).
     static void Aplica(QWidget* controle);
 
-    /// Gives the button and the text box the application's colours for selections and focus
-    /// marks, as a style sheet gave them, not the window's.
+    /// Gives the button and the text box the system's colours for selections and focus marks,
+    /// and the text box its texts' colours; gives an open list's entries the list's colours.
     void polish(QWidget* controle) override;
     using QProxyStyle::polish;
-
-    /// The colours of a drop-down list's open list and of the frame around it, as its style
-    /// sheet gave them; for the list to call as it opens, since the list is made only then.
-    static void PintaALista(QWidget* lista, QWidget* moldura);
 
     void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
                      const QWidget* controle) const override;
@@ -40,4 +35,8 @@ public:
                          const QWidget* controle) const override;
     int pixelMetric(PixelMetric medida, const QStyleOption* opcao,
                     const QWidget* controle) const override;
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& tamanho,
+                           const QWidget* controle) const override;
+    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* controle,
+                  QStyleHintReturn* volta) const override;
 };

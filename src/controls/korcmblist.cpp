@@ -38,7 +38,10 @@ void korCMBLIST::setListIndex(qint16 posicao) {
 
 bool korCMBLIST::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
 
+// The list's style draws the open list too; the frame that pops up and the view in it are made
+// with the application's style, which is that one in the program but not in every window.
 void korCMBLIST::showPopup() {
-    EstiloDosControles::PintaALista(view(), view()->parentWidget());
+    EstiloDosControles::Aplica(view()->parentWidget());
+    EstiloDosControles::Aplica(view());
     QComboBox::showPopup();
 }

@@ -16,9 +16,9 @@ void FixaECentraJanela(QWidget* janela, Qt::WindowFlags extras) {
 }
 
 // Qt builds each text box with its text laid out in the application's font, before the box takes
-// its window's: with the system's font there, that was one more font loaded and shaped before the
-// settings window's first frame (some 4.5 million instructions), for a layout nobody sees. Only
-// Qt's own font is swapped, not the per-class fonts the platform gives message boxes and menus.
+// its window's: with the system's font there, that is one more font loaded and shaped before the
+// window's first frame, for a layout nobody sees. Only Qt's own font is swapped, not the per-class
+// fonts the platform gives message boxes and menus.
 void ComAFonteDasJanelasNaAplicacao(const std::function<void()>& acao) {
     const QFont daAplicacao = QGuiApplication::font();
     const auto devolve = qScopeGuard([&daAplicacao] { QGuiApplication::setFont(daAplicacao); });

@@ -1,7 +1,7 @@
 #pragma once
 // The picture of the terminal that the settings and clock push windows show at their top left.
-// Its drawing is compiled into the program (resources/desenhos.h), kept in one place. The same
-// drawing is the program's icon.
+// Its drawing lies in the program's resources (src/resources, PNG files at three sizes), kept in
+// one place. The same drawing is the program's icon.
 
 #include <QIcon>
 #include <QPixmap>

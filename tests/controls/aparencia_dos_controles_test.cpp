@@ -1,93 +1,93 @@
-// The control library's button and text box look as they did when style sheets drew them: each
-// is held against a plain Qt widget given the style sheet it once had, state by state, pixel by
-// pixel, at the display scales Windows offers.
+// The control library's button, text box and drop-down list, the list's open list too, look as
+// aparencia.h defines them: each state of each, at the display scales Windows offers, measured off
+// the pixels (the border's colour and width at the edges, the corners, the face inside, where the
+// text's ink lies and its colour), so that another machine's fonts leave every check standing.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "controls/aparencia.h"
 #include "controls/korbotao.h"
 #include "controls/korcmblist.h"
 #include "controls/kortext.h"
+#include "leitura_dos_pixels.h"
 
 namespace {
 
-const char* const kFolhaDoBotao = R"(
-QPushButton {
-    color: #555466;
-    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
-                                stop: 0 #ffffff, stop: 1 rgb(222, 230, 240));
-    border: 1px solid #8ba4c2;
-    border-radius: 3px;
-    padding: 1px 6px;
-}
-QPushButton:hover { background: rgb(241, 245, 250); }
-QPushButton:pressed { background: rgb(214, 224, 237); }
-QPushButton:focus { border: 1px solid rgb(96, 126, 166); }
-QPushButton:disabled { color: #9696a2; background: #e4e7ec; border: 1px solid rgb(190, 202, 218); }
-)";
+using namespace Aparencia;
 
-const char* const kFolhaDaLista =
-    "QComboBox { color: #555466; background: #ffffff; border: 1px solid #8ba4c2; padding: 0px 2px; "
-    "}"
-    " QComboBox:disabled { color: #9696a2; background: #e4e7ec; }"
-    " QComboBox QAbstractItemView { color: #555466; background: #ffffff;"
-    " selection-background-color: #8ba4c2; selection-color: #ffffff; }";
+constexpr qreal kEscalas[] = {1.0, 1.25, 1.5, 2.0};
 
-QString FolhaDaCaixa(const QColor& fundo) {
-    return QStringLiteral(
-               "QLineEdit { color: #555466; background: %1; border: 1px solid #8ba4c2;"
-               " padding: 0px 2px; } QLineEdit:disabled { color: #9696a2; }")
-        .arg(fundo.name());
-}
-
-QImage Desenho(QWidget* controle, qreal escala) {
-    QImage imagem(controle->size() * escala, QImage::Format_ARGB32_Premultiplied);
-    imagem.setDevicePixelRatio(escala);
-    imagem.fill(Qt::black);
-    // Over black, not over the window's background as a window would draw behind its own child.
-    controle->render(&imagem, QPoint(), QRegion(), QWidget::DrawChildren);
-    return imagem;
-}
-
-// The first pixel where two pictures differ, and how many do; nothing when they are alike.
-std::string PixelsDiferentes(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return "sizes differ";
-    int quantos = 0;
-    QString primeiro;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) == b.pixel(x, y)) continue;
-            if (quantos++ == 0) {
-                primeiro = QStringLiteral("%1,%2: %3 against %4")
-                               .arg(x)
-                               .arg(y)
-                               .arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name());
-            }
-        }
-    }
-    if (quantos == 0) return {};
-    if (qEnvironmentVariableIsSet("APARENCIA_DIR")) {
-        static int n = 0;
-        const QString d = qEnvironmentVariable("APARENCIA_DIR");
-        a.save(QStringLiteral("%1/%2-nosso.png").arg(d).arg(n));
-        b.save(QStringLiteral("%1/%2-deles.png").arg(d).arg(n++));
-    }
-    return QStringLiteral("%1 pixels, the first at %2").arg(quantos).arg(primeiro).toStdString();
+std::string Caso(const char* nome, qreal escala) {
+    return std::string(nome) + " at scale " + std::to_string(escala);
 }
 
 // A control switched on and without the keyboard, the state every case starts from.
 void Ligado(QWidget* controle) {
     controle->clearFocus();
     controle->setEnabled(true);
+}
+
+// How many device pixels of the logical rectangle `area` differ between two drawings.
+int Diferentes(const QImage& a, const QImage& b, qreal escala, const QRectF& area) {
+    const QRect pixels = PixelsInteiros(area, escala) & a.rect();
+    int n = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            n += !Perto(a.pixelColor(x, y), b.pixelColor(x, y), 6);
+        }
+    }
+    return n;
+}
+
+// The box of the device pixels of the logical rectangle `area` that are `cor`.
+QRect PixelsDaCor(const QImage& imagem, qreal escala, const QRectF& area, const QColor& cor) {
+    const QRect pixels = PixelsInteiros(area, escala) & imagem.rect();
+    QRect caixa;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (Perto(imagem.pixelColor(x, y), cor)) caixa |= QRect(x, y, 1, 1);
+        }
+    }
+    return caixa;
+}
+
+// The colour of the device pixel that holds the middle of the logical rectangle `faixa`.
+QColor NoMeio(const QImage& imagem, qreal escala, const QRectF& faixa) {
+    const QPointF meio = faixa.center() * escala;
+    return imagem.pixelColor(int(meio.x()), int(meio.y()));
+}
+
+// The text's ink in `caixa`: there, in the colour the state gives, and where the look puts it:
+// centred, or starting at the box's left no further in than `recuo` logical pixels (the box's own
+// margin and a letter's bearing); never outside the box.
+void ConfereTexto(const QImage& imagem, qreal escala, const QRect& caixa, const Face& face,
+                  const QColor& texto, bool centrado, qreal recuo) {
+    const Tinta tinta = TintaEm(imagem, escala, caixa, face);
+    ASSERT_GT(tinta.pixels, 0) << "no text drawn";
+    EXPECT_TRUE(Perto(tinta.maisForte, texto, 40))
+        << "text " << qPrintable(tinta.maisForte.name()) << ", not " << qPrintable(texto.name());
+    EXPECT_EQ(MaisPerto(tinta.maisForte, {kTexto, kTextoDesligado, kFundoDeTexto}), texto)
+        << "text " << qPrintable(tinta.maisForte.name());
+    const QRect dentro = PixelsInteiros(caixa, escala);
+    const int antes = tinta.caixa.left() - dentro.left();
+    const int depois = dentro.right() - tinta.caixa.right();
+    if (centrado) {
+        EXPECT_LE(std::abs(antes - depois), 2 * escala + 1)
+            << "not centred: " << antes << " device pixels before the text, " << depois << " after";
+    } else {
+        EXPECT_LE(antes, recuo * escala + 1) << "the text starts " << antes << " pixels in";
+    }
 }
 
 class AparenciaDosControles : public ::testing::Test {
@@ -100,19 +100,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela_));
     }
 
-    /// Puts `nosso` and `deles` in the same state with `estado`, one at a time (one of them may
-    /// take the keyboard), and expects the same pixels at every scale.
-    void EsperaIguais(QWidget* nosso, QWidget* deles, const char* caso,
-                      const std::function<void(QWidget*)>& estado) {
-        for (const qreal escala : {1.0, 1.25, 1.5, 2.0}) {
-            estado(nosso);
-            const QImage meu = Desenho(nosso, escala);
-            estado(deles);
-            const QImage referencia = Desenho(deles, escala);
-            EXPECT_EQ(PixelsDiferentes(meu, referencia), "") << caso << " at scale " << escala;
-        }
-    }
-
     /// Gives `controle` the keyboard as the tab key does, its focus mark shown.
     void DaOTeclado(QWidget* controle) {
         janela_.setAttribute(Qt::WA_KeyboardFocusChange);
@@ -122,115 +109,385 @@ protected:
     QWidget janela_;
 };
 
+// ------------------------------------------------------------------------------------------------
+// The button
+
 TEST_F(AparenciaDosControles, BotaoEmCadaEstado) {
-    korBOTAO nosso(&janela_);
-    QPushButton deles(&janela_);
-    deles.setFont(FonteDasJanelas());
-    deles.setAutoDefault(false);
-    deles.setStyleSheet(QString::fromLatin1(kFolhaDoBotao));
-    int x = 8;
-    for (QPushButton* botao : {static_cast<QPushButton*>(&nosso), &deles}) {
-        botao->setText(QStringLiteral("Cancelar"));
-        botao->setGeometry(x, 8, 85, 20);
-        botao->show();
-        x += 100;
-    }
+    korBOTAO botao(&janela_);
+    botao.setText(QStringLiteral("Cancelar"));
+    botao.setGeometry(8, 8, 85, 20);
+    botao.show();
+    EXPECT_EQ(botao.font(), FonteDasJanelas());
+
     // The mouse as the window system moves it: over the button, or away at the window's corner.
-    const auto mouse = [&](QWidget* b, bool sobre) {
-        QTest::mouseMove(&janela_, sobre ? b->geometry().center() : QPoint(290, 110));
+    const auto mouse = [&](bool sobre) {
+        QTest::mouseMove(&janela_, sobre ? botao.geometry().center() : QPoint(290, 110));
         QCoreApplication::processEvents();
     };
-    const auto repouso = [&](QWidget* b) {
-        mouse(b, true);  // so that it sees the mouse leave
-        mouse(b, false);
-        static_cast<QPushButton*>(b)->setDown(false);
-        Ligado(b);
+    const auto repouso = [&] {
+        mouse(true);  // so that it sees the mouse leave
+        mouse(false);
+        botao.setDown(false);
+        Ligado(&botao);
     };
-    EsperaIguais(&nosso, &deles, "at rest", repouso);
-    EsperaIguais(&nosso, &deles, "under the mouse", [&](QWidget* b) {
-        repouso(b);
-        mouse(b, true);
-    });
-    EsperaIguais(&nosso, &deles, "pressed", [&](QWidget* b) {
-        repouso(b);
-        mouse(b, true);
-        static_cast<QPushButton*>(b)->setDown(true);
-    });
-    EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* b) {
-        repouso(b);
-        DaOTeclado(b);
-    });
-    EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* b) {
-        repouso(b);
-        mouse(b, true);
-        b->setEnabled(false);
-    });
+    const Face emRepouso(kTopoDoBotao, kBaseDoBotao);
+    struct Estado {
+        const char* nome;
+        std::function<void()> poe;
+        Face face;
+        QColor borda;
+        QColor texto;
+    };
+    const Estado estados[] = {
+        {"at rest", repouso, emRepouso, kBorda, kTexto},
+        {"under the mouse", [&] { repouso(), mouse(true); }, kBotaoSobOMouse, kBorda, kTexto},
+        {"pressed",
+         [&] {
+             repouso();
+             mouse(true);
+             botao.setDown(true);
+         },
+         kBotaoApertado, kBorda, kTexto},
+        {"with the keyboard", [&] { repouso(), DaOTeclado(&botao); }, emRepouso, kBordaComFoco,
+         kTexto},
+        {"switched off, the mouse over it",
+         [&] {
+             repouso();
+             mouse(true);
+             botao.setEnabled(false);
+         },
+         kFaceDeBotao, kBordaDesligada, kTextoDesligado},
+    };
+    const QRect todo(QPoint(), botao.size());
+    const QRect texto = todo.marginsRemoved(
+        QMargins(kEspessuraDaBorda, kEspessuraDaBorda, kEspessuraDaBorda, kEspessuraDaBorda) +
+        kFolgaDoBotao);
+    const qreal l = botao.width(), a = botao.height(), b = kEspessuraDaBorda, r = kRaioDoBotao;
+    std::map<std::string, QImage> desenhos;
+    for (const Estado& estado : estados) {
+        estado.poe();
+        for (const qreal escala : kEscalas) {
+            SCOPED_TRACE(Caso(estado.nome, escala));
+            const QImage imagem = Desenho(&botao, escala);
+            desenhos[Caso(estado.nome, escala)] = imagem;
+            EXPECT_EQ(ConfereBorda(imagem, escala, todo, estado.borda, estado.face,
+                                   {b + kFolgaDoBotao.left() / 2.0, a / 2}),
+                      "");
+            EXPECT_EQ(ConfereCantos(imagem, escala, todo, estado.borda, kRaioDoBotao), "");
+            // The room between the border and the text's box, on all four sides, is face.
+            for (const QRectF folga :
+                 {QRectF(b, r, texto.left() - b, a - 2 * r),
+                  QRectF(texto.right() + 1, r, l - b - texto.right() - 1, a - 2 * r),
+                  QRectF(r, b, l - 2 * r, texto.top() - b),
+                  QRectF(r, texto.bottom() + 1, l - 2 * r, a - b - texto.bottom() - 1)}) {
+                EXPECT_EQ(ConfereFace(imagem, escala, folga, estado.face), "");
+            }
+            ConfereTexto(imagem, escala, texto, estado.face, estado.texto, true, 0);
+        }
+    }
+    // The keyboard's mark: inside the text's box (its room stays face, above), and there.
+    for (const qreal escala : kEscalas) {
+        const int marca = Diferentes(desenhos[Caso("with the keyboard", escala)],
+                                     desenhos[Caso("at rest", escala)], escala, texto);
+        EXPECT_GE(marca, texto.width() * escala / 2) << "no focus mark at scale " << escala;
+    }
 }
+
+// ------------------------------------------------------------------------------------------------
+// The text box
 
 TEST_F(AparenciaDosControles, CaixaDeTextoEmCadaEstado) {
-    korTEXT nosso(&janela_);
-    QLineEdit deles(&janela_);
-    deles.setFont(FonteDasJanelas());
-    int x = 8;
-    for (QLineEdit* caixa : {static_cast<QLineEdit*>(&nosso), &deles}) {
-        caixa->setText(QStringLiteral("127.0.0.1"));
-        caixa->setGeometry(x, 40, 141, 21);
-        caixa->show();
-        x += 146;
+    korTEXT caixa(&janela_);
+    caixa.setText(QStringLiteral("127.0.0.1"));
+    caixa.setGeometry(8, 40, 141, 21);
+    caixa.show();
+    EXPECT_EQ(caixa.font(), FonteDasJanelas());
+    const QRect todo(QPoint(), caixa.size());
+    const QRect texto = todo.marginsRemoved(
+        QMargins(kEspessuraDaBorda, kEspessuraDaBorda, kEspessuraDaBorda, kEspessuraDaBorda) +
+        kFolgaDoTexto);
+    // The line edit lays its text a margin of its own in from its box.
+    constexpr qreal kRecuo = 5;
+    const qreal l = caixa.width(), a = caixa.height(), b = kEspessuraDaBorda;
+    const QPalette doSistema = QApplication::palette(&caixa);
+
+    for (const quint32 ole : {kBrancoOle, kFaceDeBotaoOle}) {
+        caixa.setBackColor(ole);
+        const Face face(CorOle(ole));
+        struct Estado {
+            const char* nome;
+            std::function<void()> poe;
+            QColor texto;
+        };
+        const Estado estados[] = {
+            {"switched on", [&] { Ligado(&caixa); }, kTexto},
+            {"switched off", [&] { Ligado(&caixa), caixa.setEnabled(false); }, kTextoDesligado},
+            {"with the keyboard and a selection",
+             [&] {
+                 Ligado(&caixa);
+                 DaOTeclado(&caixa);
+                 caixa.setSelection(2, 4);
+             },
+             kTexto},
+        };
+        for (const Estado& estado : estados) {
+            estado.poe();
+            for (const qreal escala : kEscalas) {
+                SCOPED_TRACE(Caso(estado.nome, escala) + " on " + qPrintable(face.topo.name()));
+                const QImage imagem = Desenho(&caixa, escala);
+                EXPECT_EQ(ConfereBorda(imagem, escala, todo, kBorda, face,
+                                       {b + kFolgaDoTexto.left() / 2.0, a / 2}),
+                          "");
+                EXPECT_EQ(ConfereCantos(imagem, escala, todo, kBorda, 0), "");
+                for (const QRectF folga :
+                     {QRectF(b, b, texto.left() - b, a - 2 * b),
+                      QRectF(texto.right() + 1, b, l - b - texto.right() - 1, a - 2 * b)}) {
+                    EXPECT_EQ(ConfereFace(imagem, escala, folga, face), "");
+                }
+                if (caixa.hasSelectedText()) {
+                    // The selection in the system's colours, its text in the system's too.
+                    const QColor selecao = doSistema.color(QPalette::Highlight);
+                    const QRect marcada = PixelsDaCor(imagem, escala, texto, selecao);
+                    EXPECT_GE(marcada.width(), 4 * escala) << "no selection";
+                    EXPECT_GE(marcada.height(), 8 * escala) << "no selection";
+                    const Tinta nela = TintaEm(imagem, escala,
+                                               QRectF(QPointF(marcada.topLeft()) / escala,
+                                                      QSizeF(marcada.size()) / escala),
+                                               selecao);
+                    EXPECT_TRUE(
+                        Perto(nela.maisForte, doSistema.color(QPalette::HighlightedText), 60))
+                        << "selected text " << qPrintable(nela.maisForte.name());
+                } else {
+                    // (With the keyboard the caret, the platform's, is the darkest thing there.)
+                    ConfereTexto(imagem, escala, texto, face, estado.texto, false, kRecuo);
+                }
+            }
+        }
     }
-    for (const quint32 cor : {Aparencia::kBrancoOle, Aparencia::kFaceDeBotaoOle}) {
-        nosso.setBackColor(cor);
-        deles.setStyleSheet(FolhaDaCaixa(CorOle(cor)));
-        EsperaIguais(&nosso, &deles, "switched on", Ligado);
-        EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* c) {
-            Ligado(c);
-            c->setEnabled(false);
-        });
-        EsperaIguais(&nosso, &deles, "with the keyboard and a selection", [&](QWidget* c) {
-            Ligado(c);
-            DaOTeclado(c);
-            static_cast<QLineEdit*>(c)->setSelection(2, 4);
-        });
+
+    // A text longer than the box stops at the end of its text's box.
+    Ligado(&caixa);
+    caixa.setBackColor(kBrancoOle);
+    caixa.setText(QStringLiteral("127.0.0.1 127.0.0.1 127.0.0.1 127.0.0.1"));
+    caixa.setCursorPosition(0);
+    for (const qreal escala : kEscalas) {
+        SCOPED_TRACE(Caso("a long text", escala));
+        const QImage imagem = Desenho(&caixa, escala);
+        EXPECT_EQ(ConfereFace(imagem, escala,
+                              QRectF(texto.right() + 1, b, l - b - texto.right() - 1, a - 2 * b),
+                              kFundoDeTexto),
+                  "");
+        const Tinta tinta = TintaEm(imagem, escala, texto, kFundoDeTexto);
+        EXPECT_GE(tinta.caixa.right(), PixelsInteiros(texto, escala).right() - 3 * escala)
+            << "the text stops short of its box's end";
+        ConfereTexto(imagem, escala, texto, kFundoDeTexto, kTexto, false, kRecuo);
     }
 }
 
-TEST_F(AparenciaDosControles, ListaFechadaEAberta) {
-    korCMBLIST nosso(&janela_);
-    QComboBox deles(&janela_);
-    deles.setFont(FonteDasJanelas());
-    deles.setStyleSheet(QString::fromLatin1(kFolhaDaLista));
-    int x = 8;
-    for (QComboBox* lista : {static_cast<QComboBox*>(&nosso), &deles}) {
-        lista->addItem(QStringLiteral("TCP-IP"));
-        lista->addItem(QStringLiteral("Serial"));
-        lista->setCurrentIndex(0);
-        lista->setGeometry(x, 70, 141, 21);
-        lista->show();
-        x += 146;
-    }
-    EsperaIguais(&nosso, &deles, "switched on", Ligado);
-    EsperaIguais(&nosso, &deles, "with the keyboard", [&](QWidget* l) {
-        Ligado(l);
-        DaOTeclado(l);
-    });
-    EsperaIguais(&nosso, &deles, "switched off", [&](QWidget* l) {
-        Ligado(l);
-        l->setEnabled(false);
-    });
+// ------------------------------------------------------------------------------------------------
+// The drop-down list, closed and open
 
-    // Open, the second entry under the mouse: the list and its frame as the platform draws a
-    // menu, in the list's colours.
-    for (QComboBox* lista : {static_cast<QComboBox*>(&nosso), &deles}) {
-        lista->setEnabled(true);
-        lista->showPopup();
-        QAbstractItemView* entradas = lista->view();
-        entradas->setCurrentIndex(entradas->model()->index(1, 0));
-        QCoreApplication::processEvents();
+class ListaDosControles : public AparenciaDosControles {
+protected:
+    void SetUp() override {
+        AparenciaDosControles::SetUp();
+        lista_.AddItem(QStringLiteral("TCP-IP"));
+        lista_.AddItem(QStringLiteral("Serial"));
+        lista_.AddItem(QStringLiteral("Uma entrada longa demais para a lista fechada"));
+        lista_.setListIndex(0);
+        lista_.setGeometry(8, 70, 141, 21);
+        lista_.show();
+        l_ = lista_.width();
+        a_ = lista_.height();
     }
-    const auto aberta = [](QComboBox& lista) { return lista.view()->window()->grab().toImage(); };
-    EXPECT_EQ(PixelsDiferentes(aberta(nosso), aberta(deles)), "") << "the open list";
-    nosso.hidePopup();
-    deles.hidePopup();
+
+    /// The arrow's button, at the right inside the border.
+    QRectF Seta() const {
+        const qreal b = kEspessuraDaBorda;
+        return QRectF(l_ - b - kLarguraDaSeta, b, kLarguraDaSeta, a_ - 2 * b);
+    }
+    /// The room the list's text is drawn in: inside the border and its room, left of the arrow.
+    QRect Texto() const {
+        const int b = kEspessuraDaBorda;
+        return QRect(QPoint(), lista_.size())
+            .marginsRemoved(QMargins(b, b, b + kLarguraDaSeta, b) + kFolgaDoTexto);
+    }
+
+    /// The arrow's button raised (lit at the top and left inside its edge, shaded at the bottom
+    /// and right) or pressed (flat inside a half shadow's outline), and the arrow on it: a
+    /// triangle as wide as the look says, half as tall, pointing down, at its middle.
+    void ConfereSeta(const QImage& imagem, qreal escala, const QColor& face, const QColor& seta,
+                     bool apertada) {
+        const QRectF s = Seta();
+        const qreal x = s.left(), y = s.top(), fim = s.right(), baixo = s.bottom();
+        const qreal um = kEspessuraDaBorda, q = s.height() / 4, qx = s.width() / 4;
+        struct Faixa {
+            const char* nome;
+            QRectF onde;
+            QColor raised, pressed;
+        };
+        const Faixa faixas[] = {
+            {"right edge", {fim - um, y + q, um, 1}, kSombraDaSeta, kMeiaSombraDaSeta},
+            {"inside the right edge", {fim - 2 * um, y + q, um, 1}, kMeiaSombraDaSeta, face},
+            {"bottom edge", {x + qx, baixo - um, 1, um}, kSombraDaSeta, kMeiaSombraDaSeta},
+            {"inside the bottom edge", {x + qx, baixo - 2 * um, 1, um}, kMeiaSombraDaSeta, face},
+            {"left edge", {x, y + q, um, 1}, face, kMeiaSombraDaSeta},
+            {"inside the left edge", {x + um, y + q, um, 1}, kRealceDaSeta, face},
+            {"inside the top edge", {x + qx, y + um, 1, um}, kRealceDaSeta, face},
+            {"face", {x + 2 * um, y + 2 * um, 2, 2}, face, face},
+        };
+        for (const Faixa& faixa : faixas) {
+            const QColor aqui = NoMeio(imagem, escala, faixa.onde);
+            const QColor esperado = apertada ? faixa.pressed : faixa.raised;
+            EXPECT_EQ(
+                MaisPerto(aqui, {kSombraDaSeta, kMeiaSombraDaSeta, kRealceDaSeta, face, kBorda}),
+                esperado)
+                << "arrow button's " << faixa.nome << ": " << qPrintable(aqui.name());
+        }
+        const QRectF dentro = s.adjusted(2 * um, 2 * um, -2 * um, -2 * um);
+        const Tinta triangulo = TintaEm(imagem, escala, dentro, face, 30);
+        ASSERT_GT(triangulo.pixels, 0) << "no arrow";
+        EXPECT_TRUE(Perto(triangulo.maisForte, seta, 3))
+            << "arrow " << qPrintable(triangulo.maisForte.name());
+        const QRect caixa = triangulo.caixa;
+        const QPointF meio = s.center() * escala;
+        EXPECT_LE(std::abs((caixa.left() + caixa.right() + 1) / 2.0 - meio.x()), 1.0);
+        EXPECT_LE(std::abs((caixa.top() + caixa.bottom() + 1) / 2.0 - meio.y()), 1.0 + escala);
+        EXPECT_NEAR(caixa.width(), kLarguraDoTriangulo * escala, 2.0);
+        EXPECT_NEAR(caixa.height(), kLarguraDoTriangulo * escala / 2, 2.0);
+        const auto linha = [&](int y) {
+            return TintaEm(imagem, escala,
+                           QRectF(dentro.left(), y / escala, dentro.width(), 1 / escala), face, 30)
+                .pixels;
+        };
+        EXPECT_GT(linha(caixa.top()), linha(caixa.bottom())) << "the arrow does not point down";
+    }
+
+    korCMBLIST lista_{&janela_};
+    qreal l_ = 0, a_ = 0;
+};
+
+TEST_F(ListaDosControles, FechadaEmCadaEstado) {
+    EXPECT_EQ(lista_.font(), FonteDasJanelas());
+    struct Estado {
+        const char* nome;
+        std::function<void()> poe;
+        QColor face, texto, seta;
+    };
+    const Estado estados[] = {
+        {"switched on", [&] { Ligado(&lista_); }, kFundoDeTexto, kTexto, kSeta},
+        {"switched off", [&] { Ligado(&lista_), lista_.setEnabled(false); }, kFaceDeBotao,
+         kTextoDesligado, kSetaDesligada},
+    };
+    const QRect todo(QPoint(), lista_.size());
+    const QRect texto = Texto();
+    const qreal b = kEspessuraDaBorda;
+    std::map<qreal, QImage> ligada;
+    for (const Estado& estado : estados) {
+        estado.poe();
+        for (const qreal escala : kEscalas) {
+            SCOPED_TRACE(Caso(estado.nome, escala));
+            const QImage imagem = Desenho(&lista_, escala);
+            if (lista_.isEnabled()) ligada[escala] = imagem;
+            // The arrow's button stands against the border on the right.
+            Dentro dentro(estado.face);
+            dentro.direita = kSombraDaSeta;
+            EXPECT_EQ(ConfereBorda(imagem, escala, todo, kBorda, dentro,
+                                   {b + kFolgaDoTexto.left() / 2.0, a_ / 2}),
+                      "");
+            EXPECT_EQ(ConfereCantos(imagem, escala, todo, kBorda, 0), "");
+            for (const QRectF folga :
+                 {QRectF(b, b, texto.left() - b, a_ - 2 * b),
+                  QRectF(texto.right() + 1, b, Seta().left() - texto.right() - 1, a_ - 2 * b)}) {
+                EXPECT_EQ(ConfereFace(imagem, escala, folga, estado.face), "");
+            }
+            ConfereTexto(imagem, escala, texto, estado.face, estado.texto, false, 2);
+            ConfereSeta(imagem, escala, estado.face, estado.seta, false);
+        }
+    }
+
+    // With the keyboard the list shows no mark of it: as switched on.
+    Ligado(&lista_);
+    DaOTeclado(&lista_);
+    ASSERT_TRUE(lista_.hasFocus());
+    for (const qreal escala : kEscalas) {
+        EXPECT_EQ(Desenho(&lista_, escala), ligada[escala]) << "with the keyboard at " << escala;
+    }
+
+    // An entry longer than the list stops at the end of its text's room, before the arrow.
+    Ligado(&lista_);
+    lista_.setListIndex(2);
+    for (const qreal escala : kEscalas) {
+        SCOPED_TRACE(Caso("a long entry", escala));
+        const QImage imagem = Desenho(&lista_, escala);
+        const Tinta tinta = TintaEm(imagem, escala, texto, kFundoDeTexto);
+        EXPECT_GE(tinta.caixa.right(), PixelsInteiros(texto, escala).right() - 3 * escala)
+            << "the text stops short of its room's end";
+        EXPECT_EQ(
+            ConfereFace(imagem, escala,
+                        QRectF(texto.right() + 1, b, Seta().left() - texto.right() - 1, a_ - 2 * b),
+                        kFundoDeTexto),
+            "");
+        ConfereSeta(imagem, escala, kFundoDeTexto, kSeta, false);
+    }
+}
+
+// The mouse pressed on the arrow opens the list: the arrow's button lies pressed, and the open
+// list is white in the list's border, each entry's text where the list's face has it, the entry
+// under the mouse in the selection's colours.
+TEST_F(ListaDosControles, AbertaPeloMouse) {
+    const QImage fechada = Desenho(&lista_, 1.0);
+    const Tinta textoFechado = TintaEm(fechada, 1.0, Texto(), kFundoDeTexto);
+
+    QTest::mousePress(&lista_, Qt::LeftButton, {}, Seta().center().toPoint());
+    QWidget* aberta = lista_.view()->parentWidget();
+    ASSERT_TRUE(aberta->isVisible()) << "the list did not open";
+    QAbstractItemView* entradas = lista_.view();
+    entradas->setCurrentIndex(entradas->model()->index(1, 0));
+    QCoreApplication::processEvents();
+
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(&lista_);
+    const bool comoMenu = lista_.style()->styleHint(QStyle::SH_ComboBox_Popup, &opcao, &lista_);
+    const QRect todo(QPoint(), aberta->size());
+    for (const qreal escala : kEscalas) {
+        SCOPED_TRACE(Caso("open", escala));
+        ConfereSeta(Desenho(&lista_, escala), escala, kFundoDeTexto, kSeta, true);
+
+        const QImage imagem = Desenho(aberta, escala);
+        // Crossed where the first entry's text has not begun.
+        EXPECT_EQ(ConfereBorda(imagem, escala, todo, kBorda, kFundoDeTexto,
+                               {kEspessuraDaBorda + kFolgaDoTexto.left() / 2.0,
+                                kEspessuraDaBorda + lista_.height() / 4.0}),
+                  "");
+        EXPECT_EQ(ConfereCantos(imagem, escala, todo, kBorda, 0), "");
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("entry " + std::to_string(i));
+            const QModelIndex indice = entradas->model()->index(i, 0);
+            const QRect noVisor = entradas->visualRect(indice);
+            const QRect entrada(entradas->viewport()->mapTo(aberta, noVisor.topLeft()),
+                                noVisor.size());
+            if (comoMenu) {
+                EXPECT_EQ(entrada.height(), lista_.height());
+            }
+            const bool sobOMouse = i == 1;
+            const QColor face = sobOMouse ? kBorda : kFundoDeTexto;
+            EXPECT_EQ(CorMaisFrequente(imagem, escala, entrada), face);
+            const Tinta tinta = TintaEm(imagem, escala, entrada, face);
+            ASSERT_GT(tinta.pixels, 0) << "no text";
+            EXPECT_TRUE(Perto(tinta.maisForte, sobOMouse ? kFundoDeTexto : kTexto, 40))
+                << "text " << qPrintable(tinta.maisForte.name());
+            const qreal antes = tinta.caixa.left() - entrada.left() * escala;
+            EXPECT_GE(antes, kFolgaDoTexto.left() * escala - 1);
+            EXPECT_LE(antes, (kFolgaDoTexto.left() + 2) * escala + 1);
+            if (i == 0 && escala == 1.0) {
+                // In the list's own font: the same text takes the same ink as on the list's face.
+                EXPECT_EQ(tinta.caixa.size(), textoFechado.caixa.size());
+            }
+        }
+    }
+    lista_.hidePopup();
+    QTest::mouseRelease(&lista_, Qt::LeftButton, {}, Seta().center().toPoint());
 }
 
 }  // namespace
