@@ -11,7 +11,6 @@
 #include "ambiente_do_programa.h"
 #include "clock/enviodorelogio.h"
 #include "platform/programa.h"
-#include "relogio_de_teste.h"
 #include "sdk/tc400.h"
 #include "tc400_falso.h"
 #include "terminal/frmconfig.h"
@@ -30,7 +29,6 @@ protected:
     }
 
     teste::Tc400Falso falso_;
-    teste::RelogioDeTeste relogio_;
 };
 
 // The clock at the click, what the push reads on it (after the registration's pause and after

@@ -80,6 +80,14 @@ TEST(Aguarda, UmHandlerPodeRodarDuranteAPausa) {
     EXPECT_TRUE(clicado);
 }
 
+TEST(AgoraNoRelogio, SemRelogioDeTesteEhODoComputador) {
+    const QDateTime antes = QDateTime::currentDateTime();
+    const QDateTime agora = AgoraNoRelogio();
+    EXPECT_LE(antes, agora);
+    EXPECT_LE(agora, QDateTime::currentDateTime());
+    EXPECT_EQ(agora.timeSpec(), Qt::LocalTime);
+}
+
 // Under a test's clock the pause takes its time from that clock: the window's events run in the
 // order they would, what reads the clock sees the time moved, and nothing waits for the computer's
 // clock (an hour's pause would otherwise hold the test an hour).
