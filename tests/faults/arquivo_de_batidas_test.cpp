@@ -334,15 +334,21 @@ TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
 
     QProcess leitor;
     auto seguraATrava = [&] {
-        leitor.start("flock", {"-s", Registros(), "sleep", "120"});
+        // The command runs once flock holds the lock, and says so.
+        leitor.start("flock", {"-s", Registros(), "sh", "-c", "echo segura && exec sleep 120"});
         ASSERT_TRUE(leitor.waitForStarted(10'000));
+        while (!leitor.canReadLine() && leitor.waitForReadyRead(60'000)) {
+        }
+        ASSERT_EQ(leitor.readLine(), "segura\n");
     };
     if (!noMeio) {
         QFile(Registros()).open(QIODevice::WriteOnly);
         seguraATrava();
-        QThread::msleep(200);  // flock has the lock before the program looks
     }
-    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()});
+    // The run's wait for the lock, shortened: what is checked is what the run does once it gave
+    // up.
+    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela(),
+                                        "COMUNICADOR_ESPERA_DA_TRAVA_MS=300"});
     if (noMeio) {
         QElapsedTimer espera;
         espera.start();
