@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,10 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines cannot be written (the disk is full): the program ends with the error report and a
 // non-zero status, and the terminal is not asked to erase anything.
 TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty()) {
-        GTEST_SKIP() << "Xvfb and xdotool are needed to answer the error report";
-    }
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the error report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;

@@ -70,11 +70,6 @@ QByteArray LinhaDoRelato(QProcess& programa, QByteArray* saida) {
     return relato;
 }
 
-bool TemXvfbEXdotool() {
-    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
-
 enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio, TravaRecusada };
 
 struct CasoDeImpedimento {
@@ -90,7 +85,7 @@ class ArquivoQueNaoGrava : public teste::ProgramaReal,
 
 TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     const CasoDeImpedimento& caso = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -171,7 +166,7 @@ class ArquivoNoLimiteDeTamanho : public teste::ProgramaReal,
 
 TEST_P(ArquivoNoLimiteDeTamanho, TerminaEmLinhaInteiraOuORelatoDizQueNao) {
     const bool corteRecusado = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -236,7 +231,7 @@ class ArquivoRetiradoDuranteAColeta : public teste::ProgramaReal,
                                       public ::testing::WithParamInterface<CasoDeRetirada> {};
 
 TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -324,7 +319,7 @@ class TravaSeguraPorUmLeitor : public teste::ProgramaReal,
 
 TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
     const bool noMeio = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     if (QStandardPaths::findExecutable("flock").isEmpty()) GTEST_SKIP() << "flock is needed";
     teste::ServidorX servidorX;
     std::string erro;
