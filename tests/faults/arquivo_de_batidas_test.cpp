@@ -288,6 +288,8 @@ TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
             break;
         }
     }
+    // The file is away while the run goes on: the rest of the run need not be slow.
+    terminal.SemAtraso();
 
     QByteArray saida;
     const QByteArray relato = LinhaDoRelato(*programa, &saida);
@@ -352,6 +354,7 @@ TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
         }
         ASSERT_GT(QFileInfo(Registros()).size(), 0);
         seguraATrava();
+        terminal.SemAtraso();  // the lock is held while the run goes on
     }
 
     QByteArray saida;
