@@ -124,6 +124,8 @@ TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
     };
     QElapsedTimer espera;
     espera.start();
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa->setReadChannel(QProcess::StandardError);
     while (relato().isEmpty() && programa->state() == QProcess::Running &&
            espera.elapsed() < kEsperaMs) {
         programa->waitForReadyRead(1000);

@@ -59,6 +59,8 @@ bool SoLeituraFunciona(const QString& pasta, std::string* porque) {
 // operator answers it. Empty when the program ended without one; `saida` gets all it printed.
 QByteArray LinhaDoRelato(QProcess& programa, QByteArray* saida) {
     QByteArray relato;
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa.setReadChannel(QProcess::StandardError);
     while (relato.isEmpty() && programa.state() == QProcess::Running) {
         programa.waitForReadyRead(1000);
         *saida += programa.readAllStandardError();

@@ -160,6 +160,8 @@ QByteArray ProgramaReal::RelatoDe(QProcess& programa, const ServidorX& servidorX
     QByteArray relato;
     QElapsedTimer espera;
     espera.start();
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa.setReadChannel(QProcess::StandardError);
     while (relato.isEmpty() && programa.state() == QProcess::Running &&
            espera.elapsed() < 120'000) {
         programa.waitForReadyRead(1000);

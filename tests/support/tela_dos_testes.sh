@@ -10,13 +10,20 @@ set -eu
 acao=$1
 arquivo=$2
 
+# Whether process $1 is still an Xvfb at work: an ended one waits as a zombie until whoever
+# adopted it reaps it, which need not be soon.
+xvfb_vivo() {
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" = Xvfb ] &&
+        ! sed -n 's/^[0-9]* ([^)]*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null | grep -q Z
+}
+
 encerra() {
     [ -r "$arquivo" ] || return 0
     pid=$(sed -n 2p "$arquivo")
     # Only the server this file names, and only while it is still that server.
-    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
+    if [ -n "$pid" ] && xvfb_vivo "$pid"; then
         kill "$pid"
-        while [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; do sleep 0.05; done
+        while xvfb_vivo "$pid"; do sleep 0.05; done
     fi
     rm -f "$arquivo"
 }
