@@ -1,6 +1,7 @@
 #include "collection/arquivodeexportacao.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -15,6 +16,9 @@ constexpr auto kIntervaloDaTrava = std::chrono::milliseconds(10);
 // The digests are this process's own business: any fixed seed does.
 constexpr std::size_t kSementeDoResumo = 0x4b6f72;
 
+// DefineEsperaPadraoPelaTrava's wait; negative while none was set.
+int esperaPadraoDefinida = -1;
+
 // Only a caller that skipped Abre (or ignored its failure) meets this.
 QString NaoEstaAberto() { return QStringLiteral("o arquivo não está aberto"); }
 
@@ -25,6 +29,17 @@ std::size_t Resumo(const char* bytes, std::size_t tamanho) {
 }  // namespace
 
 ArquivoDeExportacao::ArquivoDeExportacao() : espera_(new char[kBytesDaEspera]) {}
+
+int ArquivoDeExportacao::EsperaPadraoPelaTrava() {
+    if (esperaPadraoDefinida >= 0) return esperaPadraoDefinida;
+    bool certo = false;
+    const int pedido = qEnvironmentVariableIntValue("COMUNICADOR_ESPERA_DA_TRAVA_MS", &certo);
+    return certo && pedido >= 0 && pedido <= kEsperaPelaTravaMs ? pedido : kEsperaPelaTravaMs;
+}
+
+void ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(int ms) {
+    esperaPadraoDefinida = ms < 0 ? -1 : std::min(ms, kEsperaPelaTravaMs);
+}
 
 bool ArquivoDeExportacao::Abre(const QString& caminho, QString* erro) {
     motivoDaFalha_.clear();

@@ -25,6 +25,14 @@ public:
     /// for one write of kLinhasPorEscrita lines, or its closing flush; longer means a reader
     /// holds it (or a run that hangs), and the run must not freeze with its window.
     static constexpr int kEsperaPelaTravaMs = 5000;
+    /// The wait a file takes when it is made: kEsperaPelaTravaMs, unless a test asked for a
+    /// shorter one, in process with DefineEsperaPadraoPelaTrava or, for the real program, with
+    /// COMUNICADOR_ESPERA_DA_TRAVA_MS (whole milliseconds, 0 to kEsperaPelaTravaMs; anything else
+    /// is ignored).
+    static int EsperaPadraoPelaTrava();
+    /// For tests: the wait of the files made from now on (clamped as the variable is); a negative
+    /// value puts back the default.
+    static void DefineEsperaPadraoPelaTrava(int ms);
 
     /// What made the last failed call fail, for the report's advice.
     enum class Falha {
@@ -104,5 +112,5 @@ private:
     std::vector<Trecho> escritos_;
     qint64 fim_ = 0;  // where the next write under the lock lands
     std::function<void()> aoEsperar_;
-    int esperaPelaTravaMs_ = kEsperaPelaTravaMs;
+    int esperaPelaTravaMs_ = EsperaPadraoPelaTrava();
 };

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <thread>
 
+#include "program/relogio.h"
+
 void ProcessaEventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Aguarda(float segundos) {
@@ -19,6 +21,15 @@ void Aguarda(float segundos) {
     const double pedidoNs = static_cast<double>(segundos) * 1e9;
     const qint64 duracaoNs = pedidoNs >= 9e18 ? Q_INT64_C(9000000000000000000)
                                               : static_cast<qint64>(std::ceil(pedidoNs));
+
+    // A test's clock takes the time instead of the computer's: what the window has pending still
+    // runs inside the pause, first what came before it, then what the time passing brought.
+    if (Relogio* relogioDoTeste = RelogioDefinido()) {
+        ProcessaEventos();
+        relogioDoTeste->Passa(std::chrono::nanoseconds(duracaoNs));
+        ProcessaEventos();
+        return;
+    }
 
     // Without an application there is no event loop to wait on: just sleep the time away.
     if (QCoreApplication::instance() == nullptr) {

@@ -8,5 +8,8 @@ void ProcessaEventos();
 /// The shared pause: keeps handling window events until `segundos` have passed on a monotonic
 /// clock (midnight and clock changes do not matter), sleeping on the event loop between events
 /// rather than spinning. While it waits, the open window's handlers (buttons, timers) can run.
-/// Zero, negative or NaN seconds return at once without handling any event.
+/// Zero, negative or NaN seconds return at once without handling any event. While a test's clock
+/// stands in (relogio.h), the time passes on that clock instead: the events pending when the pause
+/// starts are handled, the clock is told to let the time pass, and what that brought is handled,
+/// with no wait on the computer's clock.
 void Aguarda(float segundos);

@@ -1,12 +1,13 @@
 #include "program/relogio.h"
 
 namespace {
-std::function<QDateTime()>& Relogio() {
-    static std::function<QDateTime()> relogio;
-    return relogio;
-}
+Relogio* relogioDefinido = nullptr;
 }  // namespace
 
-QDateTime AgoraNoRelogio() { return Relogio() ? Relogio()() : QDateTime::currentDateTime(); }
+QDateTime AgoraNoRelogio() {
+    return relogioDefinido != nullptr ? relogioDefinido->Agora() : QDateTime::currentDateTime();
+}
 
-void DefineRelogio(std::function<QDateTime()> relogio) { Relogio() = std::move(relogio); }
+void DefineRelogio(Relogio* relogio) { relogioDefinido = relogio; }
+
+Relogio* RelogioDefinido() { return relogioDefinido; }

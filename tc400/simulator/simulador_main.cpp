@@ -12,6 +12,8 @@
 namespace {
 volatile std::sig_atomic_t parar = 0;
 void Para(int) { parar = 1; }
+volatile std::sig_atomic_t semAtraso = 0;
+void SemAtraso(int) { semAtraso = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     sigemptyset(&acao.sa_mask);
     sigaction(SIGTERM, &acao, nullptr);
     sigaction(SIGINT, &acao, nullptr);
+    // A test that has seen what it needed a slow terminal for lets the rest of the run go fast.
+    acao.sa_handler = SemAtraso;
+    sigaction(SIGUSR1, &acao, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     tc400::Armazem armazem(opcoes->armazem);
@@ -45,7 +50,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!tc400::ServeTerminal(*opcoes, armazem, &parar, &erro)) {
+    if (!tc400::ServeTerminal(*opcoes, armazem, &parar, &semAtraso, &erro)) {
         std::fprintf(stderr, "tc400-terminal: %s\n", erro.c_str());
         return 1;
     }

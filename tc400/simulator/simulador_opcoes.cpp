@@ -160,7 +160,8 @@ Before serving it prints "listening HOST:PORT" and/or "serial PATH", one line ea
 line per command served, with the time of day: "hh:mm:ss.mmm connect", "setdate yyyy-mm-dd",
 "settime hh:mm:ss", "download N", "clear N", "disconnect" (a refused date or time ends in
 " refused"). Problems on a link go to standard error; a bad frame closes that link (on the
-serial line: ends its session) and the terminal goes on serving. SIGTERM or SIGINT end it.
+serial line: ends its session) and the terminal goes on serving. SIGTERM or SIGINT end it;
+SIGUSR1 ends delay-ms: every request from then on is answered at once.
 )";
 }
 

@@ -118,7 +118,9 @@ public:
         return true;
     }
 
-    void Serve(const volatile std::sig_atomic_t* parar) {
+    void Serve(const volatile std::sig_atomic_t* parar,
+               const volatile std::sig_atomic_t* semAtraso) {
+        semAtraso_ = semAtraso;
         std::vector<pollfd> fds;
         while (!*parar) {
             fds.clear();
@@ -129,7 +131,7 @@ public:
                 short eventos = 0;
                 if (link->Pendente() < kLimiteSaida) eventos |= POLLIN;
                 if (link->Pendente() > 0) eventos |= POLLOUT;
-                if (link->prontoEm) {
+                if (link->prontoEm && !*semAtraso_) {
                     const auto ms =
                         std::chrono::ceil<std::chrono::milliseconds>(*link->prontoEm - agora)
                             .count();
@@ -316,7 +318,7 @@ private:
                 link.entradaInicio += std::size_t(proximo - bytes.begin());
                 continue;
             }
-            if (opcoes_.falhas.atrasoMs > 0) {
+            if (opcoes_.falhas.atrasoMs > 0 && !*semAtraso_) {
                 const auto agora = Relogio::now();
                 if (!link.prontoEm) {
                     link.prontoEm = agora + std::chrono::milliseconds(opcoes_.falhas.atrasoMs);
@@ -507,6 +509,8 @@ private:
     }
 
     const Opcoes& opcoes_;
+    // Set once a test has had what it needed the late answers for: delay-ms no longer applies.
+    const volatile std::sig_atomic_t* semAtraso_ = nullptr;
     Armazem& armazem_;
     const std::int32_t meuNumero_;
     int escuta_ = -1;
@@ -524,10 +528,10 @@ private:
 }  // namespace
 
 bool ServeTerminal(const Opcoes& opcoes, Armazem& armazem, const volatile std::sig_atomic_t* parar,
-                   std::string* erro) {
+                   const volatile std::sig_atomic_t* semAtraso, std::string* erro) {
     Terminal terminal(opcoes, armazem);
     if (!terminal.Prepara(erro)) return false;
-    terminal.Serve(parar);
+    terminal.Serve(parar, semAtraso);
     return true;
 }
 

@@ -11,8 +11,9 @@
 namespace tc400 {
 
 /// Opens what `opcoes` asks for, prints "listening HOST:PORT" / "serial PATH", then serves until
-/// `*parar` is set. False with `*erro` when it cannot open what was asked for.
+/// `*parar` is set; once `*semAtraso` is set, requests are answered without delay-ms. False with
+/// `*erro` when it cannot open what was asked for.
 bool ServeTerminal(const Opcoes& opcoes, Armazem& armazem, const volatile std::sig_atomic_t* parar,
-                   std::string* erro);
+                   const volatile std::sig_atomic_t* semAtraso, std::string* erro);
 
 }  // namespace tc400

@@ -1,6 +1,6 @@
 // The clock push apart from its window, against a fake terminal library that records its calls
-// and a clock the test sets: a push whose pause crosses midnight, and a library that fails rather
-// than answers.
+// and a clock the test sets, on which the pauses pass: a push whose pause crosses midnight, and a
+// library that fails rather than answers.
 
 #include <gtest/gtest.h>
 
@@ -28,25 +28,15 @@ protected:
         AmbienteDoPrograma::SetUp();
         DefineFuncoesTc400(falso_.Tabela());
     }
-    void TearDown() override {
-        DefineRelogio({});
-        AmbienteDoPrograma::TearDown();
-    }
-
-    /// The clock gives `leituras` one after the other, then the last one again.
-    void RelogioLe(std::vector<QDateTime> leituras) {
-        leituras_ = std::move(leituras);
-        DefineRelogio([this] { return leituras_.at(std::min(lidas_++, leituras_.size() - 1)); });
-    }
 
     teste::Tc400Falso falso_;
-    std::vector<QDateTime> leituras_;
-    std::size_t lidas_ = 0;
 };
 
-// What the clock reads at the push's start and after each pause, and what the terminal gets.
+// The clock at the click, what the push reads on it (after the registration's pause and after
+// each pause of its own, half a second each), and what the terminal gets.
 struct Virada {
     const char* nome;
+    const char* inicio;
     std::vector<const char*> leituras;
     std::vector<std::string> chamadas;
 };
@@ -59,12 +49,12 @@ TEST_P(EnvioNaVirada, DataEHoraDoTerminalSaoDeUmSoMomento) {
     const Virada& caso = GetParam();
     std::vector<QDateTime> leituras;
     for (const char* leitura : caso.leituras) leituras.push_back(Momento(leitura));
-    RelogioLe(leituras);
+    relogio_.Acerta(Momento(caso.inicio));
 
     EXPECT_TRUE(EnviaDataEHora(frmCONFIG::Carrega(), kTerminal));
 
     EXPECT_EQ(falso_.chamadas, caso.chamadas);
-    EXPECT_EQ(lidas_, leituras.size());
+    EXPECT_EQ(relogio_.leituras, leituras);
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_EQ(mensagens_[0].texto, "Comunicação concluída com êxito!");
 }
@@ -73,23 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, EnvioNaVirada,
     ::testing::Values(
         Virada{"MeioDoDia",
-               {"2026-12-16 12:00:00.000", "2026-12-16 12:00:00.510"},
+               "2026-12-16 11:59:59.500",
+               {"2026-12-16 12:00:00.000", "2026-12-16 12:00:00.500"},
                {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
                 "CKT_SetDeviceTime 12 12 0 0", "CKT_UnregisterSnoNet 12"}},
         // The pause ends before midnight: the day that ends is the right one.
         Virada{"UltimoSegundoDoDia",
-               {"2026-12-16 23:59:59.000", "2026-12-16 23:59:59.510"},
+               "2026-12-16 23:59:58.500",
+               {"2026-12-16 23:59:59.000", "2026-12-16 23:59:59.500"},
                {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
                 "CKT_SetDeviceTime 12 23 59 59", "CKT_UnregisterSnoNet 12"}},
         // The date is read at 23:59:59.7 and the time after midnight: the new day goes again,
         // half a second before the time.
         Virada{"PausaQueCruzaAMeiaNoite",
-               {"2026-12-16 23:59:59.700", "2026-12-17 00:00:00.210", "2026-12-17 00:00:00.720"},
+               "2026-12-16 23:59:59.200",
+               {"2026-12-16 23:59:59.700", "2026-12-17 00:00:00.200", "2026-12-17 00:00:00.700"},
                {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 16",
                 "CKT_SetDeviceDate 12 2026 12 17", "CKT_SetDeviceTime 12 0 0 0",
                 "CKT_UnregisterSnoNet 12"}},
         Virada{"VesperaDeAnoNovo",
-               {"2026-12-31 23:59:59.900", "2027-01-01 00:00:00.410", "2027-01-01 00:00:00.920"},
+               "2026-12-31 23:59:59.400",
+               {"2026-12-31 23:59:59.900", "2027-01-01 00:00:00.400", "2027-01-01 00:00:00.900"},
                {"CKT_RegisterNet 12 ", "CKT_SetDeviceDate 12 2026 12 31",
                 "CKT_SetDeviceDate 12 2027 1 1", "CKT_SetDeviceTime 12 0 0 0",
                 "CKT_UnregisterSnoNet 12"}}),
@@ -97,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The new day's date refused: as any refused date, one error box and no time.
 TEST_F(EnvioSemJanela, DataDoNovoDiaRecusadaNaoLevaAHora) {
-    RelogioLe({Momento("2026-12-16 23:59:59.700"), Momento("2026-12-17 00:00:00.210")});
+    relogio_.Acerta(Momento("2026-12-16 23:59:59.200"));
     falso_.aoChamar = [this](const std::string& chamada) {
         if (chamada == "CKT_SetDeviceDate 12 2026 12 17") falso_.falham = {"CKT_SetDeviceDate"};
     };
@@ -131,7 +125,7 @@ const QString kFalha = QStringLiteral(
 
 TEST_P(BibliotecaQueFalhaNoEnvio, CaixaDoEnvioEDepoisORelato) {
     const Quebra& caso = GetParam();
-    RelogioLe({Momento("2026-06-10 10:00:00.000")});
+    relogio_.Acerta(Momento("2026-06-10 09:59:59.000"));
     falso_.aoChamar = [&](const std::string& chamada) {
         if (chamada.rfind(caso.chamada, 0) == 0) falso_.falhaDaBiblioteca = kFalha;
     };

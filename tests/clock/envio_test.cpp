@@ -1,6 +1,6 @@
-// Pushes of the computer's clock to the terminal simulator, driven by clicks on the link as the
-// operator makes them. The simulator's command log tells what reached the terminal, in order, and
-// when (its time of day, to the millisecond, on this machine's clock).
+// Pushes of the clock to the terminal simulator, driven by clicks on the link as the operator makes
+// them. The simulator's command log tells what reached the terminal, in order; the clock is the
+// test's, on which the push's pauses pass.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,8 @@
 
 namespace {
 
-constexpr int kMsPorDia = 24 * 3600 * 1000;
-
 // One line of the command log: "08:05:00.123 setdate 2026-12-16".
 struct Comando {
-    int msDoDia = -1;   // when the terminal received it
     std::string nome;   // "setdate"
     std::string valor;  // "2026-12-16", empty when none
     bool recusado = false;
@@ -28,19 +25,11 @@ struct Comando {
 
 Comando LeComando(const std::string& linha) {
     Comando c;
-    const QTime quando =
-        QTime::fromString(QString::fromStdString(linha.substr(0, 12)), "HH:mm:ss.zzz");
-    if (quando.isValid()) c.msDoDia = quando.msecsSinceStartOfDay();
     const QStringList partes = QString::fromStdString(linha.substr(13)).split(' ');
     c.nome = partes.value(0).toStdString();
     c.valor = partes.value(1) == "refused" ? std::string() : partes.value(1).toStdString();
     c.recusado = partes.contains("refused");
     return c;
-}
-
-// a - b in milliseconds of the day, the right way round across midnight.
-int Diferenca(int a, int b) {
-    return ((a - b) % kMsPorDia + kMsPorDia + kMsPorDia / 2) % kMsPorDia - kMsPorDia / 2;
 }
 
 // "connect", "setdate", "settime refused", ...: what came and whether it was refused.
@@ -64,9 +53,17 @@ protected:
 TEST_F(Envio, DataEHoraAceitasLevamORelogioDoComputadorEUmaCaixaDeExito) {
     IniciaTerminal();
     AbreJanela();
-    const QDate antes = QDate::currentDate();
+    // Inside each pause, what the terminal has received by then: the program waits there, so the
+    // terminal's log can catch up with it and hold nothing sent after the pause.
+    const std::vector<std::string> antesDaPausa{"connect", "setdate", "settime"};
+    std::vector<std::vector<std::string>> recebidosNaPausa;
+    relogio_.aoPassar = [&](std::chrono::nanoseconds) {
+        const std::size_t pausa = recebidosNaPausa.size();
+        if (pausa < antesDaPausa.size()) simulador_.EsperaComando(antesDaPausa[pausa]);
+        recebidosNaPausa.push_back(Resumo(ComandosDoTerminal()));
+    };
+    relogio_.Acerta(QDateTime(QDate(2026, 12, 16), QTime(8, 5)));
     ClicaNoLink();
-    const QDate depois = QDate::currentDate();
     ASSERT_TRUE(simulador_.EsperaComando("disconnect"));
 
     ASSERT_EQ(mensagens_.size(), 1u);
@@ -76,23 +73,15 @@ TEST_F(Envio, DataEHoraAceitasLevamORelogioDoComputadorEUmaCaixaDeExito) {
     const auto comandos = ComandosDoTerminal();
     ASSERT_EQ(Resumo(comandos),
               (std::vector<std::string>{"connect", "setdate", "settime", "disconnect"}));
-    const Comando& conexao = comandos[0];
-    const Comando& data = comandos[1];
-    const Comando& hora = comandos[2];
-
-    const QDate dataEnviada = QDate::fromString(QString::fromStdString(data.valor), "yyyy-MM-dd");
-    EXPECT_TRUE(dataEnviada == antes || dataEnviada == depois) << data.valor;
-
-    // The time goes half a second after the date, and is the clock's reading at that moment.
-    EXPECT_GE(Diferenca(hora.msDoDia, data.msDoDia), 500);
-    const QTime horaEnviada = QTime::fromString(QString::fromStdString(hora.valor), "HH:mm:ss");
-    ASSERT_TRUE(horaEnviada.isValid()) << hora.valor;
-    const int enviada = horaEnviada.msecsSinceStartOfDay();
-    const int atraso = Diferenca(hora.msDoDia, enviada);
-    EXPECT_GE(atraso, 0) << hora.valor;
-    // A second at least lies between the connection and the reading (two half-second pauses), so
-    // a time read at the click, before the connection, would come out earlier than it.
-    EXPECT_GT(Diferenca(enviada, conexao.msDoDia), 0) << hora.valor;
+    EXPECT_EQ(comandos[1].valor, "2026-12-16");
+    // The time goes half a second after the date, and is the clock's reading at that moment: a
+    // second after the click (the registration's pause and the date's), not the click's time.
+    using namespace std::chrono_literals;
+    EXPECT_EQ(relogio_.pausas, (std::vector<std::chrono::nanoseconds>{500ms, 500ms, 500ms}));
+    EXPECT_EQ(recebidosNaPausa,
+              (std::vector<std::vector<std::string>>{
+                  {"connect"}, {"connect", "setdate"}, {"connect", "setdate", "settime"}}));
+    EXPECT_EQ(comandos[2].valor, "08:05:01");
 
     EXPECT_TRUE(Link()->isEnabled());
 }
@@ -143,20 +132,19 @@ TEST_F(Envio, LinkDesligadoDuranteOEnvioNaoComecaOutroEVoltaLigadoParaOProximo) 
     IniciaTerminal();
     AbreJanela();
 
-    // Looks at the link from inside the push's pauses, and clicks it there as an impatient
-    // operator would.
+    // Looks at the link from inside each of the push's pauses, and clicks it there as an impatient
+    // operator would: the click travels through Qt's event delivery while the pause handles it.
     std::vector<bool> estadosDuranteOEnvio;
-    QTimer observador;
-    observador.setInterval(100);
-    QObject::connect(&observador, &QTimer::timeout, [&] {
-        estadosDuranteOEnvio.push_back(Link()->isEnabled());
-        QTest::mouseClick(Link(), Qt::LeftButton);
-    });
-    observador.start();
+    relogio_.aoPassar = [&](std::chrono::nanoseconds) {
+        QTimer::singleShot(0, [&] {
+            estadosDuranteOEnvio.push_back(Link()->isEnabled());
+            QTest::mouseClick(Link(), Qt::LeftButton);
+        });
+    };
     ClicaNoLink();
-    observador.stop();
+    relogio_.aoPassar = {};
 
-    ASSERT_FALSE(estadosDuranteOEnvio.empty());
+    ASSERT_EQ(estadosDuranteOEnvio.size(), 3u);
     for (bool ligado : estadosDuranteOEnvio) EXPECT_FALSE(ligado);
     ASSERT_EQ(mensagens_.size(), 1u);
     EXPECT_FALSE(linkLigadoNasMensagens_.at(0));

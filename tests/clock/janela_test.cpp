@@ -146,7 +146,7 @@ TEST_P(DesfechoTraduzido, MensagemNoIdiomaEscolhido) {
     falso.falham = caso.falham;
     DefineFuncoesTc400(falso.Tabela());
     AbreJanela();
-    const QDate hoje = QDate::currentDate();
+    relogio_.Acerta(QDateTime(QDate(2026, 12, 16), QTime(8, 5)));
     QTest::mouseClick(Link(), Qt::LeftButton);
 
     ASSERT_EQ(mensagens_.size(), 1u);
@@ -154,9 +154,7 @@ TEST_P(DesfechoTraduzido, MensagemNoIdiomaEscolhido) {
     EXPECT_EQ(mensagens_[0].icone, caso.icone);
     ASSERT_GE(falso.chamadas.size(), 3u);
     EXPECT_EQ(falso.chamadas[0], "CKT_RegisterNet 12 ");  // no settings file: empty address
-    const std::string data = "CKT_SetDeviceDate 12 " + std::to_string(hoje.year()) + " " +
-                             std::to_string(hoje.month()) + " " + std::to_string(hoje.day());
-    EXPECT_EQ(falso.chamadas[1], data);
+    EXPECT_EQ(falso.chamadas[1], "CKT_SetDeviceDate 12 2026 12 16");
     EXPECT_EQ(std::count_if(
                   falso.chamadas.begin(), falso.chamadas.end(),
                   [](const std::string& c) { return c.rfind("CKT_SetDeviceTime 12 ", 0) == 0; }),

@@ -355,4 +355,53 @@ TEST_F(TravaDeOutroPrograma, SoltaDuranteAEsperaEAColetaSegue) {
     EXPECT_EQ(Conteudo(caminho).toStdString(), Texto(Linha(1, 12)));
 }
 
+// The wait a run takes for the lock: the shipped five seconds unless a test asks for less, in
+// process or, for the real program, through the environment; never longer than the shipped one.
+struct EsperaPedida {
+    const char* nome;
+    const char* variavel;  // COMUNICADOR_ESPERA_DA_TRAVA_MS; nullptr: unset
+    int definida;          // DefineEsperaPadraoPelaTrava's; negative: none
+    int esperaMs;
+};
+
+void PrintTo(const EsperaPedida& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class EsperaPadraoPelaTrava : public testing::TestWithParam<EsperaPedida> {
+protected:
+    void TearDown() override {
+        qunsetenv("COMUNICADOR_ESPERA_DA_TRAVA_MS");
+        ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(-1);
+    }
+};
+
+TEST_P(EsperaPadraoPelaTrava, CincoSegundosSalvoPedidoMenor) {
+    const EsperaPedida& caso = GetParam();
+    if (caso.variavel != nullptr) qputenv("COMUNICADOR_ESPERA_DA_TRAVA_MS", caso.variavel);
+    ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(caso.definida);
+    EXPECT_EQ(ArquivoDeExportacao::EsperaPadraoPelaTrava(), caso.esperaMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EsperaPadraoPelaTrava,
+                         testing::Values(EsperaPedida{"Padrao", nullptr, -1, 5000},
+                                         EsperaPedida{"VariavelMenor", "250", -1, 250},
+                                         EsperaPedida{"VariavelZero", "0", -1, 0},
+                                         EsperaPedida{"VariavelDoPadrao", "5000", -1, 5000},
+                                         EsperaPedida{"VariavelMaior", "5001", -1, 5000},
+                                         EsperaPedida{"VariavelNegativa", "-1", -1, 5000},
+                                         EsperaPedida{"VariavelQueNaoEhNumero", "2s", -1, 5000},
+                                         EsperaPedida{"VariavelVazia", "", -1, 5000},
+                                         EsperaPedida{"DefinidaAcimaDaVariavel", "250", 40, 40},
+                                         EsperaPedida{"DefinidaMaior", nullptr, 9000, 5000}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A file made after the wait was set takes it: the report names it.
+TEST_F(TravaDeOutroPrograma, ArquivoNovoTomaAEsperaDefinida) {
+    ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(20);
+    ArquivoDeExportacao novo;
+    ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(-1);
+    EXPECT_FALSE(novo.Abre(caminho, &erro));
+    EXPECT_EQ(novo.UltimaFalha(), ArquivoDeExportacao::Falha::TravaOcupada);
+    EXPECT_TRUE(erro.contains("por mais de 0.02 segundos")) << erro.toStdString();
+}
+
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,10 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines cannot be written (the disk is full): the program ends with the error report and a
 // non-zero status, and the terminal is not asked to erase anything.
 TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty()) {
-        GTEST_SKIP() << "Xvfb and xdotool are needed to answer the error report";
-    }
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the error report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -128,6 +124,8 @@ TEST_F(ProgramaDeColeta, DiscoCheioTerminaComRelatoESemLimpeza) {
     };
     QElapsedTimer espera;
     espera.start();
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa->setReadChannel(QProcess::StandardError);
     while (relato().isEmpty() && programa->state() == QProcess::Running &&
            espera.elapsed() < kEsperaMs) {
         programa->waitForReadyRead(1000);

@@ -59,6 +59,8 @@ bool SoLeituraFunciona(const QString& pasta, std::string* porque) {
 // operator answers it. Empty when the program ended without one; `saida` gets all it printed.
 QByteArray LinhaDoRelato(QProcess& programa, QByteArray* saida) {
     QByteArray relato;
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa.setReadChannel(QProcess::StandardError);
     while (relato.isEmpty() && programa.state() == QProcess::Running) {
         programa.waitForReadyRead(1000);
         *saida += programa.readAllStandardError();
@@ -68,11 +70,6 @@ QByteArray LinhaDoRelato(QProcess& programa, QByteArray* saida) {
         }
     }
     return relato;
-}
-
-bool TemXvfbEXdotool() {
-    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
 }
 
 enum class Impedimento { PastaSoLeitura, RegistrosEhPasta, DiscoCheioNoMeio, TravaRecusada };
@@ -90,7 +87,7 @@ class ArquivoQueNaoGrava : public teste::ProgramaReal,
 
 TEST_P(ArquivoQueNaoGrava, RelatoStatusNaoZeroETerminalIntacto) {
     const CasoDeImpedimento& caso = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -171,7 +168,7 @@ class ArquivoNoLimiteDeTamanho : public teste::ProgramaReal,
 
 TEST_P(ArquivoNoLimiteDeTamanho, TerminaEmLinhaInteiraOuORelatoDizQueNao) {
     const bool corteRecusado = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -236,7 +233,7 @@ class ArquivoRetiradoDuranteAColeta : public teste::ProgramaReal,
                                       public ::testing::WithParamInterface<CasoDeRetirada> {};
 
 TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -293,6 +290,8 @@ TEST_P(ArquivoRetiradoDuranteAColeta, RelatoStatusNaoZeroETerminalIntacto) {
             break;
         }
     }
+    // The file is away while the run goes on: the rest of the run need not be slow.
+    terminal.SemAtraso();
 
     QByteArray saida;
     const QByteArray relato = LinhaDoRelato(*programa, &saida);
@@ -324,7 +323,7 @@ class TravaSeguraPorUmLeitor : public teste::ProgramaReal,
 
 TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
     const bool noMeio = GetParam();
-    if (!TemXvfbEXdotool()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     if (QStandardPaths::findExecutable("flock").isEmpty()) GTEST_SKIP() << "flock is needed";
     teste::ServidorX servidorX;
     std::string erro;
@@ -334,15 +333,21 @@ TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
 
     QProcess leitor;
     auto seguraATrava = [&] {
-        leitor.start("flock", {"-s", Registros(), "sleep", "120"});
+        // The command runs once flock holds the lock, and says so.
+        leitor.start("flock", {"-s", Registros(), "sh", "-c", "echo segura && exec sleep 120"});
         ASSERT_TRUE(leitor.waitForStarted(10'000));
+        while (!leitor.canReadLine() && leitor.waitForReadyRead(60'000)) {
+        }
+        ASSERT_EQ(leitor.readLine(), "segura\n");
     };
     if (!noMeio) {
         QFile(Registros()).open(QIODevice::WriteOnly);
         seguraATrava();
-        QThread::msleep(200);  // flock has the lock before the program looks
     }
-    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela()});
+    // The run's wait for the lock, shortened: what is checked is what the run does once it gave
+    // up.
+    auto programa = Executa(kTerminal, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + servidorX.Tela(),
+                                        "COMUNICADOR_ESPERA_DA_TRAVA_MS=300"});
     if (noMeio) {
         QElapsedTimer espera;
         espera.start();
@@ -351,6 +356,7 @@ TEST_P(TravaSeguraPorUmLeitor, RelatoDepoisDaEsperaENadaApagado) {
         }
         ASSERT_GT(QFileInfo(Registros()).size(), 0);
         seguraATrava();
+        terminal.SemAtraso();  // the lock is held while the run goes on
     }
 
     QByteArray saida;

@@ -119,6 +119,7 @@ TEST_P(ProgramaMorto, ArquivoSoComLinhasInteirasETerminalIntacto) {
     ASSERT_TRUE(programa->waitForFinished(10'000));
     EXPECT_EQ(programa->exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(terminal.EsperaComando("disconnect"));
+    terminal.SemAtraso();  // the kill came during the slow run; the next run need not be slow
 
     // The journal shows the killed run as a start with no end.
     std::vector<std::vector<std::string>> diario;

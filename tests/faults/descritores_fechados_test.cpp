@@ -31,7 +31,7 @@ class DescritoresFechados : public teste::ProgramaReal,
                             public ::testing::WithParamInterface<CasoDeDescritores> {};
 
 TEST_P(DescritoresFechados, RelatoNaoCaiNumArquivoDoPrograma) {
-    if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;

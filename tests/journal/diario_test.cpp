@@ -18,6 +18,7 @@
 
 #include "ambiente_da_pasta.h"
 #include "clock/frmenvio.h"
+#include "collection/arquivodeexportacao.h"
 #include "collection/frmcoleta.h"
 #include "controls/korbotao.h"
 #include "controls/kortext.h"
@@ -448,8 +449,11 @@ TEST_F(DiarioDasExecucoes, TravaOcupada) {
     ASSERT_TRUE(leitor.Abre(CaminhoApp + "registros.txt", &erro)) << erro.toStdString();
     bool ocupada = false;
     ASSERT_TRUE(leitor.TentaTravar(&ocupada, &erro)) << erro.toStdString();
+    // A short wait: what is checked is how the run ends once it gave up.
+    ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(50);
     ASSERT_FALSE(Inicia(QStringLiteral("12 COL")).has_value());
     EXPECT_EQ(StatusDoFim([&] { Coleta(*this, falso_); }), 1);
+    ArquivoDeExportacao::DefineEsperaPadraoPelaTrava(-1);
     const auto linhas = LinhasDoDiario();
     ASSERT_EQ(linhas.size(), 3u);
     EXPECT_EQ(linhas[2].value(kDesfecho), "erro-trava");

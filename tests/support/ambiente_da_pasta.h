@@ -1,8 +1,9 @@
 #pragma once
 // A program folder of its own for each in-process test: CaminhoApp points into a temporary folder
 // (its parent takes cfglan.ini when a test picks a language), the terminal is number 12, message
-// boxes are recorded instead of shown, and the end of the program is thrown as ProgramaEncerrado
-// so that the test sees it. The language, the seams and the globals are put back afterwards.
+// boxes are recorded instead of shown, the end of the program is thrown as ProgramaEncerrado so
+// that the test sees it, and the clock is the test's (relogio_), on which the program's pauses pass
+// without waiting. The language, the seams and the globals are put back afterwards.
 // Nothing here needs more than the platform and the translation: it serves on every system.
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "program/mensagem.h"
+#include "relogio_de_teste.h"
 
 namespace teste {
 
@@ -57,6 +59,8 @@ protected:
 
     QTemporaryDir raiz_;
     std::vector<Mensagem> mensagens_;
+    /// Stands at the computer's time when the test starts; a test sets it where it must.
+    RelogioDeTeste relogio_;
 };
 
 }  // namespace teste

@@ -44,6 +44,19 @@ ServidorX::~ServidorX() {
 }
 
 bool ServidorX::Inicia(std::string* erro) {
+    const QString compartilhada = qEnvironmentVariable("COMUNICADOR_TELA_DOS_TESTES");
+    if (!compartilhada.isEmpty()) {
+        QFile arquivo(compartilhada);
+        if (arquivo.open(QIODevice::ReadOnly)) {
+            tela_ = QString::fromLatin1(arquivo.readLine()).trimmed();
+        }
+        if (!tela_.startsWith(u':')) {
+            *erro = "no display in " + compartilhada.toStdString() +
+                    " (the test program's X server did not start)";
+            return false;
+        }
+        return true;
+    }
     // -displayfd: the server takes a free display and writes its number.
     servidor_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     if (!servidor_.waitForStarted()) {
@@ -64,16 +77,16 @@ bool ServidorX::Inicia(std::string* erro) {
 bool ServidorX::RespondeCaixa(QProcess& programa) const {
     auto ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("DISPLAY", tela_);
+    const QString pid = QString::number(programa.processId());
     QElapsedTimer espera;
     espera.start();
     // A key pressed while the box is still being mapped gets lost: press again until it works.
     while (espera.elapsed() < 30'000) {
-        QProcess xdotool;
-        xdotool.setProcessEnvironment(ambiente);
-        xdotool.start("timeout", {"10", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                  "^Comunicador$", "windowfocus", "--sync", "key", "Return"});
-        xdotool.waitForFinished(15'000);
-        if (programa.waitForFinished(1000)) return true;
+        QProcess tecla;
+        tecla.setProcessEnvironment(ambiente);
+        tecla.start(QStringLiteral(RESPONDE_CAIXA), {pid, "Comunicador"});
+        tecla.waitForFinished(15'000);
+        if (programa.waitForFinished(tecla.exitCode() == 0 ? 1000 : 100)) return true;
     }
     return false;
 }
@@ -147,6 +160,8 @@ QByteArray ProgramaReal::RelatoDe(QProcess& programa, const ServidorX& servidorX
     QByteArray relato;
     QElapsedTimer espera;
     espera.start();
+    // Woken by what comes on standard error, not after a second of nothing on standard output.
+    programa.setReadChannel(QProcess::StandardError);
     while (relato.isEmpty() && programa.state() == QProcess::Running &&
            espera.elapsed() < 120'000) {
         programa.waitForReadyRead(1000);
@@ -169,10 +184,7 @@ QByteArray ProgramaReal::RelatoDe(QProcess& programa, const ServidorX& servidorX
     return relato;
 }
 
-bool ProgramaReal::TemServidorX() {
-    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
+bool ProgramaReal::TemServidorX() { return !QStandardPaths::findExecutable("Xvfb").isEmpty(); }
 
 QString ProgramaReal::Armazem(int numero) const {
     return raiz_.filePath(QStringLiteral("terminal%1.txt").arg(numero));

@@ -29,15 +29,18 @@ std::string LinhaDoArmazem(const std::string& registro, int terminal);
 /// a whole export line (46 characters of the line's form and CR LF) or the file ends inside one.
 bool LinhasInteiras(const QByteArray& bytes, std::vector<std::string>* linhas, std::string* erro);
 
-/// An X server of the test's own (Xvfb), so that an error report's box can be answered as an
-/// operator answers it. Under the offscreen platform the box would wait forever.
+/// An X server (Xvfb), so that an error report's box can be answered as an operator answers it.
+/// Under the offscreen platform the box would wait forever. Under CTest the tests of one test
+/// program share the server it started for them (COMUNICADOR_TELA_DOS_TESTES names the file that
+/// tells its display, see tela_dos_testes.sh); run by hand, a test starts one of its own.
 class ServidorX {
 public:
     ~ServidorX();
     bool Inicia(std::string* erro);
     QString Tela() const { return tela_; }
-    /// Presses Enter on the program's message box (caption "Comunicador") until `programa` ends.
-    /// False when it has not ended within 30 s.
+    /// Presses Enter on the message box (caption "Comunicador") of `programa`, and of no other
+    /// program on the server (responde_caixa.cpp), until `programa` ends. False when it has not
+    /// ended within 30 s.
     bool RespondeCaixa(QProcess& programa) const;
 
 private:
@@ -76,7 +79,7 @@ protected:
     /// standard error; empty when the program ended without one. Expects the box to hold the
     /// program until answered, and a normal end with status 1 after it.
     static QByteArray RelatoDe(QProcess& programa, const ServidorX& servidorX);
-    /// Whether this machine has what ServidorX needs to answer a report (Xvfb, xdotool).
+    /// Whether this machine has what ServidorX needs to answer a report (Xvfb).
     static bool TemServidorX();
 
     /// What terminal `numero` still holds, as "person;date" lines.

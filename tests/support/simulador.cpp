@@ -143,6 +143,10 @@ bool Simulador::EsperaComando(const std::string& prefixo, std::chrono::milliseco
     });
 }
 
+void Simulador::SemAtraso() {
+    if (pid_ > 0) ::kill(pid_, SIGUSR1);
+}
+
 int Simulador::Termina() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);

@@ -48,6 +48,11 @@ public:
     bool EsperaComando(const std::string& prefixo,
                        std::chrono::milliseconds limite = std::chrono::seconds(10), int vezes = 1);
 
+    /// From now on every request is answered at once, whatever delay-ms said (SIGUSR1): for a
+    /// test that has had what it needed a slow terminal for, so that the rest of the run does not
+    /// keep it waiting.
+    void SemAtraso();
+
     /// Ends the simulator (SIGTERM, SIGKILL after 5 s) and waits for it; its exit status, or 128 +
     /// the signal that ended it. Nothing happens the second time.
     int Termina();

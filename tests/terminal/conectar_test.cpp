@@ -1,7 +1,6 @@
 // Conectar and Desconectar: the exact calls into the terminal library (a fake that records them),
 // and the real link through the stand-in library to the terminal simulator, over TCP and serial.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
 
@@ -75,20 +74,21 @@ TEST_F(Conexao, EnderecoVaiEmWindows1252) {
 }
 
 TEST_F(Conexao, VoltaMeioSegundoDepoisDoRegistroAtendendoAJanela) {
-    QElapsedTimer desdeORegistro;
+    // What the window has pending once the registration went (a click) is served in the pause.
+    bool atendida = false;
+    std::size_t pausasAntesDoRegistro = 1;
     falso_.aoChamar = [&](const std::string& chamada) {
         if (chamada.rfind("CKT_Register", 0) == 0) {
-            desdeORegistro.start();
+            pausasAntesDoRegistro = relogio_.pausas.size();
+            QTimer::singleShot(0, [&] { atendida = true; });
         }
     };
     frmCONFIG& janela = frmCONFIG::Carrega();
-    bool atendida = false;
-    QTimer::singleShot(50, [&] { atendida = true; });
 
     janela.Conectar();
 
-    ASSERT_TRUE(desdeORegistro.isValid());
-    EXPECT_GE(desdeORegistro.elapsed(), 500);
+    EXPECT_EQ(pausasAntesDoRegistro, 0u);
+    EXPECT_EQ(relogio_.pausas, std::vector<std::chrono::nanoseconds>{500ms});
     EXPECT_TRUE(atendida) << "window events are handled during the pause";
 }
 
@@ -126,10 +126,9 @@ protected:
     void ConectaEDesconecta(const QByteArray& arquivo) {
         GravaBytes(Arquivo(), arquivo);
         frmCONFIG& janela = frmCONFIG::Carrega();
-        QElapsedTimer relogio;
-        relogio.start();
+        relogio_.pausas.clear();
         janela.Conectar();
-        EXPECT_GE(relogio.elapsed(), 500);
+        EXPECT_EQ(relogio_.pausas, std::vector<std::chrono::nanoseconds>{500ms});
         EXPECT_TRUE(simulador_.EsperaComando("connect", 10s));
         janela.Desconectar();
         EXPECT_TRUE(simulador_.EsperaComando("disconnect", 10s));

@@ -5,6 +5,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 
 from .processes import wait_for
@@ -23,6 +24,10 @@ IMAGEMAGICK_CONVERT = "/usr/bin/convert"
 OCR_MISREADS_PER_CHARACTER = 1 / 10
 # Background added around a picture before it is read, in pixels.
 OCR_MARGIN = 20
+# The processor time a picture's conversion or reading may take, in seconds: a few times what a
+# reading takes. It bounds the work, not the wall clock, which a machine whose every core is busy
+# stretches far past any guess; the scenario's own alarm guards against a hang.
+PICTURE_PROCESSOR_SECONDS = 60
 
 
 class DisplayError(Exception):
@@ -132,17 +137,32 @@ class Display:
         # A margin of the picture's own background: text close to the edge (the buttons' row of a
         # window) is otherwise left out of the page now and then, as a blinking caret elsewhere
         # in the window comes and goes.
-        background = subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-format",
-                                     "%[pixel:p{0,0}]", "info:"], capture_output=True,
-                                    text=True, check=True, timeout=30).stdout.strip()
-        subprocess.run([IMAGEMAGICK_CONVERT, shot, *crop, "-bordercolor", background, "-border",
-                        str(OCR_MARGIN), "-resize", "400%", "-colorspace", "Gray", big],
-                       check=True, timeout=30)
+        background = _picture_work([IMAGEMAGICK_CONVERT, shot, *crop, "-format",
+                                    "%[pixel:p{0,0}]", "info:"]).strip()
+        _picture_work([IMAGEMAGICK_CONVERT, shot, *crop, "-bordercolor", background, "-border",
+                       str(OCR_MARGIN), "-resize", "400%", "-colorspace", "Gray", big])
         # Sparse text for a whole window; one line for a single control.
         layout = "11" if area is None else "7"
-        out = subprocess.run(["tesseract", big, "-", "-l", language, "--psm", layout],
-                             capture_output=True, text=True, timeout=60, check=True).stdout
-        return normalise_text(out)
+        return normalise_text(_picture_work(["tesseract", big, "-", "-l", language, "--psm",
+                                             layout]))
+
+
+def _picture_work(argv):
+    """Runs ImageMagick or tesseract on one thread, bounded by the processor time it takes;
+    returns its standard output. Both otherwise start a thread per core (OpenMP), which on a
+    machine whose every core is busy wait on each other far longer than the work itself takes."""
+    result = subprocess.run(["prlimit", f"--cpu={PICTURE_PROCESSOR_SECONDS}", "--", *argv],
+                            env=dict(os.environ, OMP_THREAD_LIMIT="1"), capture_output=True,
+                            text=True)
+    if result.returncode != 0:
+        raise DisplayError(f"{argv[0]} failed ({_ended(result.returncode)}): {result.stderr}")
+    return result.stdout
+
+
+def _ended(status):
+    if status == -signal.SIGXCPU or status == 128 + signal.SIGXCPU:
+        return f"over {PICTURE_PROCESSOR_SECONDS} s of processor time"
+    return f"status {status}"
 
 
 def normalise_text(text):
@@ -232,7 +252,7 @@ def _read_line(fd, timeout):
 
 def tools_missing():
     """The programs the harness needs that are not installed."""
-    needed = ["Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "tesseract"]
+    needed = ["Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "tesseract", "prlimit"]
     missing = [tool for tool in needed if not shutil.which(tool)]
     missing += [tool for tool in (IMAGEMAGICK_IMPORT, IMAGEMAGICK_CONVERT)
                 if not os.access(tool, os.X_OK)]

@@ -3,6 +3,7 @@ record store, and the log of the commands it served."""
 
 import os
 import re
+import signal
 import subprocess
 import threading
 
@@ -86,6 +87,11 @@ class Simulator:
             lines = list(self._lines)
         return [re.sub(r"^\d\d:\d\d:\d\d\.\d{3} ", "", line) for line in lines
                 if re.match(r"^\d\d:\d\d:\d\d\.\d{3} ", line)]
+
+    def answer_at_once(self):
+        """Every request from now on is answered at once, whatever delay-ms said (SIGUSR1): for a
+        scenario that has had what it needed a slow terminal for."""
+        self._process.send_signal(signal.SIGUSR1)
 
     def wait_command(self, command, timeout=20):
         return wait_for(lambda: command in self.commands(), timeout)

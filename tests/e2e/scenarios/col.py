@@ -127,6 +127,8 @@ def window_texts(session, language):
     session.check_texts(window, table["texts"], table["ocr"], source=shot)
     session.check_control_text(window, layout.text_area(layout.COLETA["cmdCANCELAR"]),
                                table["button"], table["ocr"], source=shot)
+    # The window has been seen during the run: the rest of it need not be slow.
+    simulator.answer_at_once()
     expect_silent_end(session, table["caption"])
     check_complete(session, simulator, records, None)
 
@@ -195,6 +197,7 @@ def close_refused(session, how):
     if session.program.wait(1.0) is None:
         check(window in session.windows.of_process(session.program.pid),
               f"the window went away on {how}")
+    simulator.answer_at_once()  # the close was refused during the run; the rest may go fast
     expect_silent_end(session, "Coleta")
     check_complete(session, simulator, records, None)
 

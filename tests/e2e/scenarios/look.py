@@ -86,9 +86,10 @@ def settings_window(session):
 
 def collection_window(session):
     # A slow terminal with many records keeps the window up while it is measured.
-    start_collection(session, records=sample_records(300), batch=5, faults=[SLOW])
+    simulator = start_collection(session, records=sample_records(300), batch=5, faults=[SLOW])
     window = session.window(layout.COLETA["caption"])
     check_look(session, window, layout.COLETA)
+    simulator.answer_at_once()
     session.expect_end(0, timeout=120, silent=False)
 
 

@@ -194,7 +194,7 @@ TEST_P(BibliotecaTravessaPorCaminho, BibliotecaQueQuebraNaoPassaCalada) {
         EXPECT_EQ(linhas,
                   std::vector<std::string>(esperadas_.begin(), esperadas_.begin() + linhas.size()));
     } else {
-        if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+        if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
         teste::ServidorX servidorX;
         std::string erro;
         ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Caminhos, BibliotecaTravessaPorCaminho,
 // A library that never answers its first poll: past the guard (TC400_PONTE_LIMITE_MS), the
 // program ends the bridge and reports it, rather than ending as a cut link does.
 TEST_F(BibliotecaTravessa, BibliotecaQueNaoRespondeERelatada) {
-    if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;

@@ -61,7 +61,7 @@ class PonteInterrompida : public ColetaPelaPonte,
                           public ::testing::WithParamInterface<Interrupcao> {};
 
 TEST_P(PonteInterrompida, ColetaTerminaComRelatoSemApagar) {
-    if (!TemServidorX()) GTEST_SKIP() << "Xvfb and xdotool are needed to answer the report";
+    if (!TemServidorX()) GTEST_SKIP() << "Xvfb is needed to answer the report";
     teste::ServidorX servidorX;
     std::string erro;
     ASSERT_TRUE(servidorX.Inicia(&erro)) << erro;

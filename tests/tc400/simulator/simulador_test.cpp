@@ -237,6 +237,26 @@ TEST_F(Simulador, AStoreLineThatIsNoRecordStopsItBeforeServing) {
     EXPECT_EQ(teste::LeLinhas(Armazem()).size(), 2u);  // left as it was
 }
 
+// A terminal ten minutes late answers at once after SIGUSR1: a test that has seen what it needed
+// the slow terminal for does not wait out the rest of the run.
+TEST_F(Simulador, ADelayEndsOnSigusr1) {
+    std::string erro;
+    ASSERT_TRUE(sim.Inicia({"--number", "3", "--listen", "127.0.0.1:0", "--fault",
+                            "delay-ms=600000", "--store", Armazem()},
+                           &erro))
+        << erro;
+    const int fd = Conecta(sim.Porta());
+    ASSERT_GE(fd, 0);
+    const auto ola = Pedido(tc400::PedidoOla{});
+    ASSERT_EQ(::send(fd, ola.data(), ola.size(), MSG_NOSIGNAL), ssize_t(ola.size()));
+    sim.SemAtraso();
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10'000), 1) << "no answer after SIGUSR1";
+    std::uint8_t resposta[64];
+    EXPECT_GT(::read(fd, resposta, sizeof resposta), 0);
+    ::close(fd);
+}
+
 TEST_F(Simulador, HelpNamesEveryFlagAndFault) {
     std::FILE* saida = ::popen((teste::Simulador::ExecutavelPadrao() + " --help").c_str(), "r");
     ASSERT_NE(saida, nullptr);
@@ -246,8 +266,9 @@ TEST_F(Simulador, HelpNamesEveryFlagAndFault) {
     EXPECT_EQ(::pclose(saida), 0);
     for (const char* termo :
          {"--number", "--store", "--generate", "--listen", "--serial", "--batch", "--fault",
-          "--add-during-download", "refuse-date", "refuse-time", "drop-after=", "delay-ms=",
-          "bad-date-at=", "full-date-text", "wrong-number", "listening", "setdate", "clear"}) {
+          "--add-during-download", "refuse-date", "refuse-time",
+          "drop-after=", "delay-ms=", "bad-date-at=", "full-date-text", "wrong-number", "SIGUSR1",
+          "listening", "setdate", "clear"}) {
         EXPECT_NE(ajuda.find(termo), std::string::npos) << termo;
     }
 }
