@@ -427,23 +427,8 @@ TEST_F(ColetasParalelas, VinteTerminaisNumSoArquivo) {
     EXPECT_TRUE(QFile::exists(app_ + "comunicador.log.1")) << "the journal was not rotated";
     std::vector<std::vector<std::string>> diario;
     ASSERT_TRUE(LinhasDoDiario(&diario, &erro)) << erro;
-    std::map<std::string, std::vector<std::string>> eventos;  // per run: its events
-    std::map<std::string, int> execucoes;                     // per terminal: its runs
-    for (const auto& campos : diario) {
-        ASSERT_EQ(campos.size(), 21u);
-        eventos[campos[1]].push_back(campos[2]);
-        if (campos[2] == "inicio") ++execucoes[campos[3]];
-        if (campos[2] == "fim") {
-            EXPECT_EQ(campos[6], "ok") << campos[3];
-            EXPECT_EQ(campos[12], std::to_string(kRegistros)) << campos[3];
-        }
-    }
-    EXPECT_EQ(eventos.size(), std::size_t(kTerminais));
-    for (const auto& [execucao, seus] : eventos) {
-        EXPECT_EQ(seus, (std::vector<std::string>{"inicio", "fim"})) << execucao;
-    }
-    for (int numero = 1; numero <= kTerminais; ++numero) {
-        EXPECT_EQ(execucoes[std::to_string(numero)], 1) << "terminal " << numero;
+    for (const auto& fim : teste::ConfereUmaExecucaoPorTerminal(diario, kTerminais)) {
+        EXPECT_EQ(fim[12], std::to_string(kRegistros)) << fim[3];
     }
 }
 

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <QFile>
-#include <map>
 
 #include "programa_real.h"
 
@@ -73,22 +72,8 @@ TEST_P(Multidao, CadaExecucaoDeixaInicioEFim) {
     std::vector<std::vector<std::string>> diario;
     std::string erro;
     ASSERT_TRUE(LinhasDoDiario(&diario, &erro)) << erro;
-    std::map<std::string, std::vector<std::string>> eventos;  // per run: its events
-    std::map<std::string, int> execucoes;                     // per terminal: its runs
-    for (const auto& campos : diario) {
-        ASSERT_EQ(campos.size(), 21u);
-        eventos[campos[1]].push_back(campos[2]);
-        if (campos[2] == "inicio") ++execucoes[campos[3]];
-        if (campos[2] == "fim") EXPECT_EQ(campos[6], "ok") << campos[3];
-    }
     EXPECT_EQ(diario.size(), std::size_t(2 * kTerminais));
-    EXPECT_EQ(eventos.size(), std::size_t(kTerminais));
-    for (const auto& [execucao, seus] : eventos) {
-        EXPECT_EQ(seus, (std::vector<std::string>{"inicio", "fim"})) << execucao;
-    }
-    for (int numero = 1; numero <= kTerminais; ++numero) {
-        EXPECT_EQ(execucoes[std::to_string(numero)], 1) << "terminal " << numero;
-    }
+    teste::ConfereUmaExecucaoPorTerminal(diario, kTerminais);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, Multidao, ::testing::Bool(), [](const auto& info) {

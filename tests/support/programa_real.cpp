@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 namespace teste {
 
@@ -36,6 +37,31 @@ bool LinhasInteiras(const QByteArray& bytes, std::vector<std::string>* linhas, s
         linhas->push_back(linha.left(46).toStdString());
     }
     return true;
+}
+
+std::vector<std::vector<std::string>> ConfereUmaExecucaoPorTerminal(
+    const std::vector<std::vector<std::string>>& diario, int terminais) {
+    std::map<std::string, std::vector<std::string>> eventos;  // per run: its events
+    std::map<std::string, int> execucoes;                     // per terminal: its runs
+    std::vector<std::vector<std::string>> fins;
+    for (const auto& campos : diario) {
+        EXPECT_EQ(campos.size(), 21u);
+        if (campos.size() < 7) continue;
+        eventos[campos[1]].push_back(campos[2]);
+        if (campos[2] == "inicio") ++execucoes[campos[3]];
+        if (campos[2] == "fim") {
+            EXPECT_EQ(campos[6], "ok") << campos[3];
+            fins.push_back(campos);
+        }
+    }
+    EXPECT_EQ(eventos.size(), std::size_t(terminais));
+    for (const auto& [execucao, seus] : eventos) {
+        EXPECT_EQ(seus, (std::vector<std::string>{"inicio", "fim"})) << execucao;
+    }
+    for (int numero = 1; numero <= terminais; ++numero) {
+        EXPECT_EQ(execucoes[std::to_string(numero)], 1) << "terminal " << numero;
+    }
+    return fins;
 }
 
 ServidorX::~ServidorX() {

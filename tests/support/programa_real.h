@@ -48,6 +48,11 @@ private:
     QString tela_;
 };
 
+/// Checks a journal of one run per terminal, terminals 1 to `terminais`: every line whole (21
+/// fields), each run a start and then its end, each end `ok`. The end lines, for more checks.
+std::vector<std::vector<std::string>> ConfereUmaExecucaoPorTerminal(
+    const std::vector<std::vector<std::string>>& diario, int terminais);
+
 class ProgramaReal : public ::testing::Test {
 protected:
     void SetUp() override;
