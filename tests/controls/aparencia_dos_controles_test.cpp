@@ -182,7 +182,13 @@ TEST_F(AparenciaDosControles, BotaoEmCadaEstado) {
                   QRectF(r, texto.bottom() + 1, l - 2 * r, a - b - texto.bottom() - 1)}) {
                 EXPECT_EQ(ConfereFace(imagem, escala, folga, estado.face), "");
             }
-            ConfereTexto(imagem, escala, texto, estado.face, estado.texto, true, 0);
+            // The keyboard's mark runs along the inside of the text's box, a logical pixel wide,
+            // its corners rounded a pixel further in where the platform rounds them (Fusion).
+            // Read with the text, it would span the box, and Windows' mark, the face's opposite
+            // (near black), would be the darkest ink: the text is read inside it.
+            const QRect letras =
+                botao.hasFocus() ? texto.marginsRemoved(QMargins(2, 2, 2, 2)) : texto;
+            ConfereTexto(imagem, escala, letras, estado.face, estado.texto, true, 0);
         }
     }
     // The keyboard's mark: inside the text's box (its room stays face, above), and there.
