@@ -33,13 +33,18 @@ namespace {
 
 // Verdana where the system has it. Where it has not (Linux, as a rule) its stand-in is named
 // outright: asked for a family it lacks, Qt would look for a substitute at every font it
-// resolves, at every start. The families installed are looked at as they are: hasFamily would
-// first ask the system for each name's aliases (fontconfig's rules, read and matched at every
-// start), and an alias is no installed family.
+// resolves, at every start. Where neither Verdana nor DejaVu Sans is (a Windows with wine's own
+// fonts alone) it is Tahoma, Windows' dialog font, by Verdana's designer: left to choose among
+// those, Qt's font database without the system's behind it (the offscreen platform the tests
+// draw on) takes MS Sans Serif, a bitmap face whose letters keep one size at every display
+// scale. The families installed are looked at as they are: hasFamily would first ask the system for
+// each name's aliases (fontconfig's rules, read and matched at every start), and an alias is no
+// installed family.
 const QStringList& FamiliasDasJanelas() {
     static const QStringList familias = [] {
         const QStringList instaladas = QFontDatabase::families();
-        for (const QString& familia : {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")}) {
+        for (const QString& familia :
+             {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
             if (instaladas.contains(familia, Qt::CaseInsensitive)) return QStringList{familia};
         }
         return QStringList{};  // the style hint's sans-serif font

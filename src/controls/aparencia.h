@@ -74,7 +74,8 @@ inline constexpr int kLarguraDoTriangulo = 8;
 /// The windows' palette: background, texts, text boxes and button faces in the program's colours.
 QPalette PaletaDasJanelas();
 
-/// Verdana at the given size, falling back to a sans-serif font where Verdana is absent.
+/// Verdana at the given size; where Verdana is absent, DejaVu Sans or Tahoma, or else the system's
+/// sans-serif font.
 QFont FonteDasJanelas(qreal pontos = 8.25, bool negrito = false);
 
 /// Gives a window the program's palette and font; its labels and controls follow.

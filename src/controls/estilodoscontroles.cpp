@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLinearGradient>
 #include <QPainter>
@@ -127,25 +128,24 @@ void DesenhaASeta(QPainter* pintor, const QRect& botao, QStyle::State estado, bo
 }
 
 // An entry of the open list, drawn as the list's face shows its text: the entry under the mouse
-// in the selection's colours.
-void DesenhaEntrada(const QStyle& estilo, const QStyleOptionMenuItem& entrada, QPainter* pintor) {
-    const bool escolhida = (entrada.state & QStyle::State_Selected) && Ligado(entrada.state);
+// in the selection's colours. `mnemonicos` says how the text's ampersands are read.
+void DesenhaEntrada(const QStyle& estilo, QPainter* pintor, const QRect& onde, const QString& texto,
+                    const QFont& fonte, const QPalette& paleta, QStyle::State estado,
+                    Qt::LayoutDirection direcao, int mnemonicos) {
+    const bool escolhida = (estado & QStyle::State_Selected) && Ligado(estado);
     pintor->save();
-    pintor->fillRect(entrada.rect, escolhida ? kBorda : kFundoDeTexto);
-    pintor->setFont(entrada.font);
-    pintor->setPen(escolhida ? kFundoDeTexto : CorDoTexto(entrada.state));
-    // The list doubles the ampersands of its entries' texts for a menu: drawn without mnemonics,
-    // each pair shows one.
-    estilo.drawItemText(
-        pintor, entrada.rect.marginsRemoved(kFolgaDoTexto),
-        int(QStyle::visualAlignment(entrada.direction, Qt::AlignLeft | Qt::AlignVCenter)) |
-            Qt::TextHideMnemonic | Qt::TextSingleLine,
-        entrada.palette, Ligado(entrada.state), entrada.text, QPalette::NoRole);
+    pintor->fillRect(onde, escolhida ? kBorda : kFundoDeTexto);
+    pintor->setFont(fonte);
+    pintor->setPen(escolhida ? kFundoDeTexto : CorDoTexto(estado));
+    estilo.drawItemText(pintor, onde.marginsRemoved(kFolgaDoTexto),
+                        int(QStyle::visualAlignment(direcao, Qt::AlignLeft | Qt::AlignVCenter)) |
+                            Qt::TextSingleLine | mnemonicos,
+                        paleta, Ligado(estado), texto, QPalette::NoRole);
     pintor->restore();
 }
 
-// The colours of an open list's entries for a platform whose list opens as a list view, whose
-// entries are drawn from the view's palette rather than by the style.
+// The colours of the view an open list shows its entries in: its ground, and whatever of it a
+// style draws from its palette (the entries themselves are drawn here, on every platform).
 QPalette PaletaDaListaAberta() {
     QPalette paleta;
     for (const auto papel : {QPalette::Base, QPalette::Window}) {
@@ -271,7 +271,25 @@ void EstiloDosControles::drawControl(ControlElement elemento, const QStyleOption
     if (elemento == CE_MenuItem && EhLista(controle)) {
         const auto* entrada = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
         if (entrada != nullptr && entrada->menuItemType == QStyleOptionMenuItem::Normal) {
-            DesenhaEntrada(*proxy(), *entrada, pintor);
+            // The list doubles the ampersands of its entries' texts for a menu: drawn without
+            // mnemonics, each pair shows one.
+            DesenhaEntrada(*proxy(), pintor, entrada->rect, entrada->text, entrada->font,
+                           entrada->palette, entrada->state, entrada->direction,
+                           Qt::TextHideMnemonic);
+            return;
+        }
+    }
+    // Where the list opens as a list view (Windows), its entries too: the platform's style draws
+    // the one under the mouse in its theme's light blue and the plain text colour, whatever the
+    // view's palette says. A text too long for the entry is cut short as the view says.
+    if (elemento == CE_ItemViewItem && NaListaAberta(controle)) {
+        if (const auto* entrada = qstyleoption_cast<const QStyleOptionViewItem*>(opcao)) {
+            const QString texto =
+                QFontMetrics(entrada->font)
+                    .elidedText(entrada->text, entrada->textElideMode,
+                                entrada->rect.marginsRemoved(kFolgaDoTexto).width());
+            DesenhaEntrada(*proxy(), pintor, entrada->rect, texto, entrada->font, entrada->palette,
+                           entrada->state, entrada->direction, 0);
             return;
         }
     }
@@ -281,8 +299,11 @@ void EstiloDosControles::drawControl(ControlElement elemento, const QStyleOption
     }
     if (elemento == CE_ShapedFrame && NaListaAberta(controle)) {
         const auto* moldura = qstyleoption_cast<const QStyleOptionFrame*>(opcao);
+        // Its face the entries' white: where a display scale puts the view's edge inside the
+        // border's inner device pixel (a list that opens as a list view), that pixel is a blend
+        // of border and white, not of border and the window's ground.
         if (moldura != nullptr && moldura->frameShape != QFrame::NoFrame) {
-            DesenhaContorno(pintor, opcao->rect, kBorda, Qt::NoBrush);
+            DesenhaContorno(pintor, opcao->rect, kBorda, kFundoDeTexto);
         }
         return;
     }

@@ -8,8 +8,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "controls/aparencia.h"
+#include "controls/estilodoscontroles.h"
 #include "controls/korbotao.h"
 #include "controls/korcmblist.h"
 #include "controls/kortext.h"
@@ -182,7 +187,13 @@ TEST_F(AparenciaDosControles, BotaoEmCadaEstado) {
                   QRectF(r, texto.bottom() + 1, l - 2 * r, a - b - texto.bottom() - 1)}) {
                 EXPECT_EQ(ConfereFace(imagem, escala, folga, estado.face), "");
             }
-            ConfereTexto(imagem, escala, texto, estado.face, estado.texto, true, 0);
+            // The keyboard's mark runs along the inside of the text's box, a logical pixel wide,
+            // its corners rounded a pixel further in where the platform rounds them (Fusion).
+            // Read with the text, it would span the box, and Windows' mark, the face's opposite
+            // (near black), would be the darkest ink: the text is read inside it.
+            const QRect letras =
+                botao.hasFocus() ? texto.marginsRemoved(QMargins(2, 2, 2, 2)) : texto;
+            ConfereTexto(imagem, escala, letras, estado.face, estado.texto, true, 0);
         }
     }
     // The keyboard's mark: inside the text's box (its room stays face, above), and there.
@@ -488,6 +499,79 @@ TEST_F(ListaDosControles, AbertaPeloMouse) {
     }
     lista_.hidePopup();
     QTest::mouseRelease(&lista_, Qt::LeftButton, {}, Seta().center().toPoint());
+}
+
+// Where a list opens as a list view (the platform's style says so, Windows' among them), its
+// entries are the list's too, whatever the platform's style would draw them in: Windows' draws
+// the one under the mouse in its theme's light blue and the plain text colour, as the stand-in
+// below does, over the view's palette.
+TEST_F(ListaDosControles, EntradasNumaVistaDeLista) {
+    class ComoOTemaDoWindows : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                         const QWidget* quem) const override {
+            const auto* entrada = qstyleoption_cast<const QStyleOptionViewItem*>(opcao);
+            if (elemento == CE_ItemViewItem && entrada != nullptr) {
+                if (entrada->state & State_Selected) {
+                    pintor->fillRect(entrada->rect, QColor(204, 232, 255));
+                }
+                pintor->setPen(kTexto);
+                pintor->drawText(entrada->rect.adjusted(4, 0, 0, 0),
+                                 Qt::AlignLeft | Qt::AlignVCenter, entrada->text);
+                return;
+            }
+            QProxyStyle::drawControl(elemento, opcao, pintor, quem);
+        }
+    };
+    EstiloDosControles estilo;
+    estilo.setBaseStyle(new ComoOTemaDoWindows(QStyleFactory::create(QStringLiteral("Fusion"))));
+
+    QAbstractItemView* vista = lista_.view();
+    const QRect entrada(0, 0, l_, a_);
+    const QRect texto = entrada.marginsRemoved(kFolgaDoTexto);
+    const auto desenho = [&](const QString& rotulo, bool sobOMouse, qreal escala) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(vista);
+        opcao.rect = entrada;
+        opcao.font = lista_.font();
+        opcao.text = rotulo;
+        opcao.features |= QStyleOptionViewItem::HasDisplay;
+        opcao.textElideMode = vista->textElideMode();
+        opcao.state |= QStyle::State_Enabled;
+        if (sobOMouse) opcao.state |= QStyle::State_Selected;
+        QImage imagem(entrada.size() * escala, QImage::Format_ARGB32_Premultiplied);
+        imagem.setDevicePixelRatio(escala);
+        imagem.fill(kChao);
+        QPainter pintor(&imagem);
+        estilo.drawControl(QStyle::CE_ItemViewItem, &opcao, &pintor, vista);
+        return imagem;
+    };
+    for (const qreal escala : kEscalas) {
+        for (const bool sobOMouse : {false, true}) {
+            SCOPED_TRACE(Caso(sobOMouse ? "under the mouse" : "not under the mouse", escala));
+            const QImage imagem = desenho(QStringLiteral("Serial"), sobOMouse, escala);
+            const QColor face = sobOMouse ? kBorda : kFundoDeTexto;
+            EXPECT_EQ(CorMaisFrequente(imagem, escala, entrada), face);
+            EXPECT_EQ(ConfereFace(imagem, escala, QRectF(0, 0, texto.left(), a_), face), "");
+            const Tinta tinta = TintaEm(imagem, escala, entrada, face);
+            ASSERT_GT(tinta.pixels, 0) << "no text";
+            EXPECT_TRUE(Perto(tinta.maisForte, sobOMouse ? kFundoDeTexto : kTexto, 40))
+                << "text " << qPrintable(tinta.maisForte.name());
+            const qreal antes = tinta.caixa.left();
+            EXPECT_GE(antes, kFolgaDoTexto.left() * escala - 1);
+            EXPECT_LE(antes, (kFolgaDoTexto.left() + 2) * escala + 1);
+        }
+        // An entry longer than the view is cut short inside its text's room.
+        SCOPED_TRACE(Caso("a long entry", escala));
+        const QImage imagem = desenho(lista_.itemText(2), true, escala);
+        const Tinta tinta = TintaEm(imagem, escala, entrada, kBorda);
+        ASSERT_GT(tinta.pixels, 0) << "no text";
+        EXPECT_LE(tinta.caixa.right(), PixelsInteiros(texto, escala).right() + 1);
+        EXPECT_EQ(ConfereFace(imagem, escala,
+                              QRectF(texto.right() + 1, 0, l_ - texto.right() - 1, a_), kBorda),
+                  "");
+    }
 }
 
 }  // namespace
