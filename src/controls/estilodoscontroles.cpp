@@ -55,13 +55,6 @@ QBrush FaceDoBotao(QStyle::State estado) {
     return degrade;
 }
 
-// The colour half way down the face at rest.
-QColor MeioDoDegrade() {
-    return QColor::fromRgbF((kTopoDoBotao.redF() + kBaseDoBotao.redF()) / 2,
-                            (kTopoDoBotao.greenF() + kBaseDoBotao.greenF()) / 2,
-                            (kTopoDoBotao.blueF() + kBaseDoBotao.blueF()) / 2);
-}
-
 QColor BordaDoBotao(QStyle::State estado) {
     if (!Ligado(estado)) return kBordaDesligada;
     return estado & QStyle::State_HasFocus ? kBordaComFoco : kBorda;
@@ -83,14 +76,13 @@ void DesenhaBotao(const QStyle& estilo, const QStyleOptionButton& botao, QPainte
                         jeito, paleta, Ligado(botao.state), botao.text, QPalette::ButtonText);
 
     // The mark of the button that has the keyboard is the platform's, as the operator knows it
-    // from every other program; a style that draws it in the colour opposite the ground under it
-    // is told the face's.
+    // from every other program. Windows draws it in the colour opposite the one it is given: told
+    // black, its dots are white, as light on the face as the button has always shown them there.
     if (botao.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect foco;
         foco.QStyleOption::operator=(botao);
         foco.rect = estilo.subElementRect(QStyle::SE_PushButtonFocusRect, &botao, controle);
-        const QBrush face = FaceDoBotao(botao.state);
-        foco.backgroundColor = face.gradient() != nullptr ? MeioDoDegrade() : face.color();
+        foco.backgroundColor = Qt::black;
         estilo.drawPrimitive(QStyle::PE_FrameFocusRect, &foco, pintor, controle);
     }
 }
