@@ -166,7 +166,7 @@ class Mundo:
 
     def ambiente(self, extra=None):
         ambiente = dict(self.tela.env)
-        for nome in ("WINEDEBUG", "WINEDLLOVERRIDES"):
+        for nome in ("WINEDEBUG", "WINEDLLOVERRIDES", "QEMU_RESERVED_VA"):
             if nome in os.environ:
                 ambiente[nome] = os.environ[nome]
         ambiente["WINEPREFIX"] = self.prefixo
