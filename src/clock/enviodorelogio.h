@@ -23,6 +23,7 @@ class LigacaoAoTerminal;
 /// `aoAceitar`, when given, hears what the terminal took as soon as it took it: each date alone
 /// (no time), then the date with the time. The window may end the program in a pause, with the
 /// date set and its time not yet: the journal must know that before the pause.
-using AoAceitarDoTerminal = std::function<void(const QDate& data, const std::optional<QTime>& hora)>;
+using AoAceitarDoTerminal =
+    std::function<void(const QDate& data, const std::optional<QTime>& hora)>;
 bool EnviaDataEHora(LigacaoAoTerminal& ligacao, qint32 terminal,
                     const AoAceitarDoTerminal& aoAceitar = {});

@@ -67,19 +67,18 @@ void frmENVIO::lnkDATA_HORA_Click() {
     AnotaNoDiario(Desfecho::SemResposta);
     // What the terminal took is noted as it goes: closing the window in a pause ends the program
     // there, and the journal then tells of the date set without its time.
-    const bool aceito = EnviaDataEHora(
-        JanelaDeConfiguracoes(), NumEquipamento,
-        [this](const QDate& data, const std::optional<QTime>& hora) {
-            if (hora) {
-                ++envios_.aceitos;
-                envios_.ultimoEnviado = QDateTime(data, *hora);
-                envios_.soAData = QDate();
-                AnotaNoDiario(Desfecho::Ok);
-            } else {
-                envios_.soAData = data;
-                AnotaNoDiario(Desfecho::EnvioInterrompido);
-            }
-        });
+    const bool aceito = EnviaDataEHora(JanelaDeConfiguracoes(), NumEquipamento,
+                                       [this](const QDate& data, const std::optional<QTime>& hora) {
+                                           if (hora) {
+                                               ++envios_.aceitos;
+                                               envios_.ultimoEnviado = QDateTime(data, *hora);
+                                               envios_.soAData = QDate();
+                                               AnotaNoDiario(Desfecho::Ok);
+                                           } else {
+                                               envios_.soAData = data;
+                                               AnotaNoDiario(Desfecho::EnvioInterrompido);
+                                           }
+                                       });
     if (!aceito) {
         // A refused time ends the push as a refused date does.
         envios_.soAData = QDate();

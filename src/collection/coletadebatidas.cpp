@@ -210,11 +210,11 @@ bool ColetaDeBatidas::RecebeLote(std::uintptr_t ponteiro, qint32 quantidade) {
                 Traduz(QStringLiteral("A coleta foi interrompida.")), NadaApagado());
             // The box shows the record, for whoever fixes the terminal; the journal only that
             // there was one.
-            Falha(QStringLiteral("%1 (\"%2\", %3 %4). %5")
-                      .arg(ilegivel, DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
-                           Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()),
-                           fim),
-                  Desfecho::ErroData, QStringLiteral("%1. %2").arg(ilegivel, fim));
+            Falha(
+                QStringLiteral("%1 (\"%2\", %3 %4). %5")
+                    .arg(ilegivel, DecodificaAnsi(QByteArrayView(texto.data(), tamanho)),
+                         Traduz(QStringLiteral("pessoa")), QString::number(registro.Pessoa()), fim),
+                Desfecho::ErroData, QStringLiteral("%1. %2").arg(ilegivel, fim));
             return false;
         }
         if (!GravaBatida(registro.Pessoa(), *momento, kMarcadorDeEntrada)) {

@@ -168,9 +168,7 @@ QStringList Comeco(const QString& evento) {
 
 QString CaminhoDoDiario() { return pastaDoDiario() + QStringLiteral("comunicador.log"); }
 
-QString CaminhoDoDiarioAnterior() {
-    return pastaDoDiario() + QStringLiteral("comunicador.log.1");
-}
+QString CaminhoDoDiarioAnterior() { return pastaDoDiario() + QStringLiteral("comunicador.log.1"); }
 
 void DiarioRegistraInicio(const QString& pasta, const QString& terminal, const QString& operacao) {
     pastaDoDiario() = pasta;
@@ -225,9 +223,8 @@ void DiarioRegistraFim(int status, const QString& relato) {
     } else {
         campos << QString() << QString();
     }
-    campos << (e.coleta && e.coleta->respostaDoApagar
-                   ? QString::number(*e.coleta->respostaDoApagar)
-                   : QString());
+    campos << (e.coleta && e.coleta->respostaDoApagar ? QString::number(*e.coleta->respostaDoApagar)
+                                                      : QString());
     EscreveLinha(campos);
 }
 

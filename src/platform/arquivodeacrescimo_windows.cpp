@@ -58,8 +58,8 @@ bool ArquivoDeAcrescimo::Abre(const QString& caminho, QString* erro, int esperaM
     const ULONGLONG inicio = GetTickCount64();
     for (;;) {
         alca = CreateFileW(nome.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
-                           Compartilhamento(partilha), nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           Compartilhamento(partilha), nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
         motivo = GetLastError();
         const bool ocupado = motivo == ERROR_SHARING_VIOLATION || motivo == ERROR_LOCK_VIOLATION;
         if (alca != INVALID_HANDLE_VALUE || !ocupado ||
@@ -183,8 +183,7 @@ bool ArquivoDeAcrescimo::Corta(qint64 tamanho, QString* erro) {
         return false;
     }
     if (atual.QuadPart <= tamanho) return true;
-    const HANDLE escrita =
-        ReOpenFile(Alca(alca_), FILE_WRITE_DATA, Compartilhamento(partilha_), 0);
+    const HANDLE escrita = ReOpenFile(Alca(alca_), FILE_WRITE_DATA, Compartilhamento(partilha_), 0);
     if (escrita == INVALID_HANDLE_VALUE) {
         *erro = Motivo(GetLastError());
         return false;

@@ -5,5 +5,6 @@
 
 // The kernel's own link to the running file, as Qt's application path reads it on Linux.
 QString ArquivoDoExecutavel() {
-    return QDir::toNativeSeparators(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    return QDir::toNativeSeparators(
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
 }

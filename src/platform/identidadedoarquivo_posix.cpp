@@ -17,7 +17,8 @@ IdentidadeDoArquivo Identidade(const struct stat& estado) {
 std::optional<IdentidadeDoArquivo> IdentidadeDoNome(const QString& caminho, QString* erro) {
     struct stat estado;
     if (::stat(QFile::encodeName(caminho).constData(), &estado) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) *erro = QString::fromLocal8Bit(std::strerror(errno));
+        if (errno != ENOENT && errno != ENOTDIR)
+            *erro = QString::fromLocal8Bit(std::strerror(errno));
         return std::nullopt;
     }
     return Identidade(estado);

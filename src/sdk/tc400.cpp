@@ -1,6 +1,5 @@
 #include "sdk/tc400.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 #include <memory>
@@ -85,9 +84,7 @@ std::optional<QString> FalhaDaBibliotecaTc400() {
     return funcoes->Falha();
 }
 
-QString PastaDoProgramaTc400() {
-    return CaminhoApp.isEmpty() ? PastaDoExecutavel() : CaminhoApp;
-}
+QString PastaDoProgramaTc400() { return CaminhoApp.isEmpty() ? PastaDoExecutavel() : CaminhoApp; }
 
 QStringList CandidatosTc400() {
 #ifdef Q_OS_WIN

@@ -23,8 +23,8 @@
 #include <map>
 #include <memory>
 
-#include "program/programa.h"
 #include "platform/tradutor.h"
+#include "program/programa.h"
 #include "sdk/tc400_ponte.h"
 
 using namespace tc400::ponte;

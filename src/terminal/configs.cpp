@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/arquivotexto.h"
 #include "numbers/conversoes.h"
+#include "platform/arquivotexto.h"
 #include "program/programa.h"
 #include "translation/traduz.h"
 

@@ -7,8 +7,8 @@
 
 #include "controls/aparencia.h"
 #include "controls/montajanela.h"
-#include "numbers/conversoes.h"
 #include "journal/diario.h"
+#include "numbers/conversoes.h"
 #include "program/mensagem.h"
 #include "program/programa.h"
 #include "terminal/conexao.h"

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/arquivotexto.h"
-#include "numbers/conversoes.h"
 #include "journal/diario.h"
-#include "program/programa.h"
+#include "numbers/conversoes.h"
+#include "platform/arquivotexto.h"
 #include "platform/tradutor.h"
+#include "program/programa.h"
 #include "resources/catalogo.h"
 #include "translation/traduz.h"
 

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     LerIdioma();
 
     if (Idioma > 2) std::abort();
-    const bool carregado =
-        QtdTextos == kEntradasNoCatalogo && TextosOriginais.size() == kEntradasNoCatalogo + 1 &&
-        TextosTraduzidos.size() == kEntradasNoCatalogo + 1;
+    const bool carregado = QtdTextos == kEntradasNoCatalogo &&
+                           TextosOriginais.size() == kEntradasNoCatalogo + 1 &&
+                           TextosTraduzidos.size() == kEntradasNoCatalogo + 1;
     if (carregado != (Idioma != 0)) std::abort();
     if (Idioma == 0 && (!TextosOriginais.isEmpty() || QtdTextos != 0)) std::abort();
     return 0;

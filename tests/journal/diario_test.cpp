@@ -484,10 +484,10 @@ TEST_F(DiarioDasExecucoes, DiarioQueNaoSeGravaNaoMudaNada) {
 // a field of the journal can never begin a line of its own.
 TEST_F(DiarioDasExecucoes, NenhumCampoQuebraALinha) {
     const QString separadores[] = {
-        QStringLiteral("\t"),     QStringLiteral("\n"),     QStringLiteral("\r"),
-        QStringLiteral("\x0b"),   QStringLiteral("\x0c"),   QStringLiteral("\x1c"),
-        QStringLiteral("\x1e"),   QStringLiteral("\x7f"),   QString(QChar(0x85)),
-        QString(QChar(0x9f)),     QString(QChar(0x2028)),  QString(QChar(0x2029)),
+        QStringLiteral("\t"),   QStringLiteral("\n"),   QStringLiteral("\r"),
+        QStringLiteral("\x0b"), QStringLiteral("\x0c"), QStringLiteral("\x1c"),
+        QStringLiteral("\x1e"), QStringLiteral("\x7f"), QString(QChar(0x85)),
+        QString(QChar(0x9f)),   QString(QChar(0x2028)), QString(QChar(0x2029)),
     };
     QString operacao = QStringLiteral("XYZ");
     for (const QString& separador : separadores) operacao += separador + QStringLiteral("momento");

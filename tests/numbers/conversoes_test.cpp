@@ -68,14 +68,14 @@ struct CasoNumero {
 };
 
 const CasoNumero kNumeros[] = {
-    {u"10", true, 10},     {u"3.5", true, 3.5}, {u" 10 ", true, 10},   {u"-1", true, -1},
-    {u"+1", true, 1},      {u".5", true, 0.5},  {u"5.", true, 5},      {u"1e5", true, 1e5},
-    {u"1E-5", true, 1e-5}, {u"0012", true, 12}, {u"", false, 0},
-    {u" ", false, 0},      {u"-", false, 0},    {u".", false, 0},      {u"1e", false, 0},
-    {u"e5", false, 0},     {u"1 0", false, 0},  {u"- 1", false, 0},    {u"1,5", false, 0},
-    {u"1,000", false, 0},  {u"$1", false, 0},   {u"R$ 1", false, 0},   {u"0x10", false, 0},
-    {u"&H10", false, 0},   {u"10a", false, 0},  {u"\t10", false, 0},   {u"1e5.5", false, 0},
-    {u"abc", false, 0},    {u"IP", false, 0},   {u"\u0661", false, 0},  // a digit of another script
+    {u"10", true, 10},     {u"3.5", true, 3.5},   {u" 10 ", true, 10},  {u"-1", true, -1},
+    {u"+1", true, 1},      {u".5", true, 0.5},    {u"5.", true, 5},     {u"1e5", true, 1e5},
+    {u"1E-5", true, 1e-5}, {u"0012", true, 12},   {u"", false, 0},      {u" ", false, 0},
+    {u"-", false, 0},      {u".", false, 0},      {u"1e", false, 0},    {u"e5", false, 0},
+    {u"1 0", false, 0},    {u"- 1", false, 0},    {u"1,5", false, 0},   {u"1,000", false, 0},
+    {u"$1", false, 0},     {u"R$ 1", false, 0},   {u"0x10", false, 0},  {u"&H10", false, 0},
+    {u"10a", false, 0},    {u"\t10", false, 0},   {u"1e5.5", false, 0}, {u"abc", false, 0},
+    {u"IP", false, 0},     {u"\u0661", false, 0},  // a digit of another script
 };
 
 TEST(LeComoNumero, SoOTextoInteiroEmFormaSimples) {

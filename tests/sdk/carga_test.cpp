@@ -9,9 +9,9 @@
 #include <QString>
 #include <cstring>
 
+#include "platform/tradutor.h"
 #include "program/mensagem.h"
 #include "program/programa.h"
-#include "platform/tradutor.h"
 #include "sdk/tc400.h"
 #include "simulador.h"
 #include "tc400_falso.h"

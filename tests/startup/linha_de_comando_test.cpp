@@ -207,9 +207,9 @@ TEST_F(LinhaDeComando, NumeroNoFormatoRegionalDoAmbiente) {
     if (brasileiro == locale_t(0)) GTEST_SKIP() << "this system lacks the locale pt_BR.UTF-8";
     ::freelocale(brasileiro);
     qputenv("LC_ALL", "pt_BR.UTF-8");
-    for (const CasoValido& caso : {CasoValido{"1.000 XYZ", 1000}, CasoValido{"12,5 XYZ", 12},
-                                   CasoValido{"13,5 XYZ", 14}, CasoValido{"0012 XYZ", 12},
-                                   CasoValido{"2.147.483.647 XYZ", 2147483647}}) {
+    for (const CasoValido& caso :
+         {CasoValido{"1.000 XYZ", 1000}, CasoValido{"12,5 XYZ", 12}, CasoValido{"13,5 XYZ", 14},
+          CasoValido{"0012 XYZ", 12}, CasoValido{"2.147.483.647 XYZ", 2147483647}}) {
         NumEquipamento = -999;
         EXPECT_EQ(Inicia(caso.argumentos), -1) << caso.argumentos;
         EXPECT_EQ(NumEquipamento, caso.equipamento) << caso.argumentos;

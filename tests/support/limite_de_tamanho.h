@@ -3,8 +3,8 @@
 // files a process writes. A write that would cross it is cut short there, the next one fails
 // (EFBIG), as on a disk that has no more room. In this process the signal the system sends with
 // the failure is ignored, as the program's main ignores it (a test in process never runs that
-// main); a program started with ComLimiteDeTamanho gets the signal at its default. Windows has no such limit
-// (limite_de_tamanho_posix.cpp, _windows.cpp).
+// main); a program started with ComLimiteDeTamanho gets the signal at its default. Windows has no
+// such limit (limite_de_tamanho_posix.cpp, _windows.cpp).
 
 #include <QStringList>
 #include <QtGlobal>
